@@ -1,0 +1,67 @@
+#include "app/headless.h"
+
+#include "app/register_types.h"
+#include "app/script_runner.h"
+#include "platform/core/engine.h"
+#include "platform/core/selector.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace app {
+
+namespace {
+
+std::filesystem::path assetRoot(const Options& o) {
+    if (!o.assets.empty()) return o.assets;
+    if (const char* env = std::getenv("CASTAWAY_ASSETS"); env && *env) return env;
+    return CASTAWAY_ASSET_DIR;
+}
+
+// The demo: the scene runs for ten seconds of game time and a summary is printed.
+void runDemo(platform::Engine& engine, float frameTime) {
+    const int frames = static_cast<int>(10.0f / frameTime + 0.5f);
+    int most = 0;
+    for (int i = 0; i < frames; ++i) {
+        engine.frame(frameTime);
+        most = std::max(most, static_cast<int>(engine.findObjectsWithTag("Box").size()));
+    }
+    platform::Json spawned;
+    platform::Json ticks;
+    std::printf("scene %s: %d frames, %.2f s of game time\n", engine.sceneName().c_str(), engine.frameCount(),
+                static_cast<double>(engine.time()));
+    if (platform::readSelector(engine, "@Spawner.spawned", spawned).ok())
+        std::printf("  spawner made %s copies; at most %d alive at once\n", spawned.dump().c_str(), most);
+    if (platform::readSelector(engine, "@Bobber.ticks", ticks).ok())
+        std::printf("  bobber routine stepped %s times\n", ticks.dump().c_str());
+    std::printf("  %zu root objects now\n", engine.roots().size());
+}
+
+} // namespace
+
+int runHeadless(const Options& options) {
+    registerAllTypes();
+    platform::Engine engine(options.seed);
+    engine.setAssetRoot(assetRoot(options));
+    platform::Status loaded = options.sceneFile.empty()
+                                  ? engine.loadSceneNow(options.scene.empty() ? "Sandbox" : options.scene)
+                                  : engine.loadSceneFile(options.sceneFile);
+    if (!loaded.ok()) {
+        std::cerr << "castaway: " << loaded.error << '\n';
+        return 2;
+    }
+    if (options.script.empty()) {
+        runDemo(engine, options.frameTime);
+        return 0;
+    }
+    ScriptRunner runner(engine, options.frameTime, std::cout);
+    addInputSteps(runner);
+    if (platform::Status s = runner.runFile(options.script); !s.ok()) {
+        std::cerr << "castaway: " << s.error << '\n';
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace app

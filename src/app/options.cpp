@@ -1,0 +1,79 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace app {
+
+const char* usage() {
+    return "usage: castaway [--headless] [--scene NAME | --scene-file FILE] [--seed N] [--frame-time S]\n"
+           "                [--prefs FILE] [--script FILE] [--assets DIR]\n"
+           "  --headless      run without a window (a fixed frame time; the same seed and script give the same run)\n"
+           "  --scene NAME    load assets/scenes/NAME.json (default Sandbox)\n"
+           "  --scene-file F  load the scene file F\n"
+           "  --seed N        seed of the engine's random generator (default 1)\n"
+           "  --frame-time S  seconds per headless frame, 0 < S <= 1 (default 1/60)\n"
+           "  --prefs FILE    the preference store file\n"
+           "  --script FILE   run the JSON script FILE and exit (dumps go to standard output)\n"
+           "  --assets DIR    where scenes/ and templates/ are found\n";
+}
+
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--scene" || arg == "--scene-file" || arg == "--prefs" || arg == "--script" || arg == "--assets") {
+            const char* v = value(argv[i]);
+            if (!v) return std::nullopt;
+            std::string& target = arg == "--scene" ? o.scene
+                                  : arg == "--scene-file" ? o.sceneFile
+                                  : arg == "--prefs" ? o.prefs
+                                  : arg == "--script" ? o.script
+                                                      : o.assets;
+            target = v;
+        } else if (arg == "--seed") {
+            const char* v = value("--seed");
+            if (!v) return std::nullopt;
+            const char* end = v + std::strlen(v);
+            auto [ptr, ec] = std::from_chars(v, end, o.seed);
+            if (ec != std::errc() || ptr != end) {
+                error = "--seed needs a non-negative integer, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--frame-time") {
+            const char* v = value("--frame-time");
+            if (!v) return std::nullopt;
+            const char* end = v + std::strlen(v);
+            float f = 0;
+            auto [ptr, ec] = std::from_chars(v, end, f);
+            if (ec != std::errc() || ptr != end || !std::isfinite(f) || f <= 0 || f > 1) {
+                error = "--frame-time needs seconds above 0 and at most 1, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.frameTime = f;
+        } else {
+            error = "unknown argument '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+    }
+    if (!o.scene.empty() && !o.sceneFile.empty()) {
+        error = "give --scene or --scene-file, not both";
+        return std::nullopt;
+    }
+    return o;
+}
+
+} // namespace app

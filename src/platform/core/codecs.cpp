@@ -1,0 +1,340 @@
+#include "platform/core/codecs.h"
+
+#include "platform/core/descriptor.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+
+Json floatToJson(float value) {
+    if (!std::isfinite(value)) return Json(nullptr);
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    *end = '\0';
+    return Json(std::strtod(buf, nullptr));
+}
+
+namespace detail {
+
+namespace {
+
+// A small value type defined by three functions.
+template <class T>
+class SimpleType final : public ValueType {
+public:
+    using To = Json (*)(const T&);
+    using From = Status (*)(T&, const Json&);
+    SimpleType(Kind kind, const char* name, To to, From from) : m_kind(kind), m_name(name), m_to(to), m_from(from) {}
+    Kind kind() const override { return m_kind; }
+    std::string name() const override { return m_name; }
+    Json toJson(const void* v) const override { return m_to(*static_cast<const T*>(v)); }
+    Status fromJson(void* v, const Json& j, ReadContext&) const override {
+        T value{};
+        Status s = m_from(value, j);
+        if (s.ok()) *static_cast<T*>(v) = value;
+        return s;
+    }
+    void copy(void* d, const void* s, const CopyContext&) const override { *static_cast<T*>(d) = *static_cast<const T*>(s); }
+
+private:
+    Kind m_kind;
+    const char* m_name;
+    To m_to;
+    From m_from;
+};
+
+Status readFloats(float* out, size_t n, const Json& j, const char* what) {
+    if (!j.is_array() || j.size() != n) return Status::fail(std::string("expected ") + what);
+    for (size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) return Status::fail(std::string("expected ") + what);
+        out[i] = j[i].get<float>();
+    }
+    return Status::success();
+}
+
+Json writeFloats(const float* v, size_t n) {
+    Json out = Json::array();
+    for (size_t i = 0; i < n; ++i) out.push_back(floatToJson(v[i]));
+    return out;
+}
+
+} // namespace
+
+const ValueType* boolType() {
+    static const SimpleType<bool> t(
+        ValueType::Kind::Bool, "bool", [](const bool& v) { return Json(v); },
+        [](bool& v, const Json& j) {
+            if (!j.is_boolean()) return Status::fail("expected true or false");
+            v = j.get<bool>();
+            return Status::success();
+        });
+    return &t;
+}
+
+const ValueType* intType() {
+    static const SimpleType<int> t(
+        ValueType::Kind::Int, "integer", [](const int& v) { return Json(v); },
+        [](int& v, const Json& j) {
+            if (j.is_number_integer()) {
+                const auto wide = j.get<int64_t>();
+                if (wide < INT32_MIN || wide > INT32_MAX) return Status::fail("integer out of range");
+                v = static_cast<int>(wide);
+                return Status::success();
+            }
+            if (j.is_number_float()) {
+                const double d = j.get<double>();
+                if (d == std::floor(d) && std::abs(d) < 2147483647.0) {
+                    v = static_cast<int>(d);
+                    return Status::success();
+                }
+            }
+            return Status::fail("expected an integer");
+        });
+    return &t;
+}
+
+const ValueType* floatType() {
+    static const SimpleType<float> t(
+        ValueType::Kind::Float, "number", [](const float& v) { return floatToJson(v); },
+        [](float& v, const Json& j) {
+            if (!j.is_number()) return Status::fail("expected a number");
+            v = j.get<float>();
+            return Status::success();
+        });
+    return &t;
+}
+
+const ValueType* stringType() {
+    static const SimpleType<std::string> t(
+        ValueType::Kind::String, "string", [](const std::string& v) { return Json(v); },
+        [](std::string& v, const Json& j) {
+            if (!j.is_string()) return Status::fail("expected a string");
+            v = j.get<std::string>();
+            return Status::success();
+        });
+    return &t;
+}
+
+#define CASTAWAY_FLOATS_TYPE(fn, T, n, label)                                                                          \
+    const ValueType* fn() {                                                                                            \
+        static const SimpleType<T> t(                                                                                  \
+            ValueType::Kind::Vector, label, [](const T& v) { return writeFloats(&v[0], n); },                          \
+            [](T& v, const Json& j) { return readFloats(&v[0], n, j, "an array of " #n " numbers"); });                \
+        return &t;                                                                                                     \
+    }
+CASTAWAY_FLOATS_TYPE(vec2Type, Vec2, 2, "2-vector")
+CASTAWAY_FLOATS_TYPE(vec3Type, Vec3, 3, "3-vector")
+CASTAWAY_FLOATS_TYPE(vec4Type, Vec4, 4, "4-vector")
+#undef CASTAWAY_FLOATS_TYPE
+
+const ValueType* quatType() {
+    // Quaternions read and print as (x, y, z, w).
+    static const SimpleType<Quat> t(
+        ValueType::Kind::Vector, "quaternion",
+        [](const Quat& q) {
+            const float v[4] = {q.x, q.y, q.z, q.w};
+            return writeFloats(v, 4);
+        },
+        [](Quat& q, const Json& j) {
+            float v[4];
+            Status s = readFloats(v, 4, j, "a quaternion [x, y, z, w]");
+            if (s.ok()) q = Quat(v[3], v[0], v[1], v[2]);
+            return s;
+        });
+    return &t;
+}
+
+const ValueType* colorType() {
+    static const SimpleType<Color> t(
+        ValueType::Kind::Vector, "colour",
+        [](const Color& c) {
+            const float v[4] = {c.r, c.g, c.b, c.a};
+            return writeFloats(v, 4);
+        },
+        [](Color& c, const Json& j) {
+            float v[4] = {1, 1, 1, 1};
+            if (j.is_array() && j.size() == 3) {
+                Status s = readFloats(v, 3, j, "a colour [r, g, b] or [r, g, b, a]");
+                if (!s.ok()) return s;
+            } else {
+                Status s = readFloats(v, 4, j, "a colour [r, g, b] or [r, g, b, a]");
+                if (!s.ok()) return s;
+            }
+            c = {v[0], v[1], v[2], v[3]};
+            return Status::success();
+        });
+    return &t;
+}
+
+Json enumToJson(int value, const std::vector<std::pair<int, std::string>>& names) {
+    for (const auto& [v, n] : names)
+        if (v == value) return Json(n);
+    return Json(value);
+}
+
+Status enumFromJson(int& value, const Json& j, const std::vector<std::pair<int, std::string>>& names,
+                    const std::string&) {
+    if (j.is_string()) {
+        for (const auto& [v, n] : names)
+            if (n == j.get<std::string>()) {
+                value = v;
+                return Status::success();
+            }
+        return Status::fail("unknown name '" + j.get<std::string>() + "'");
+    }
+    if (j.is_number_integer()) {
+        const auto raw = j.get<int64_t>();
+        for (const auto& [v, n] : names)
+            if (v == raw) {
+                value = v;
+                return Status::success();
+            }
+        return Status::fail("no value numbered " + std::to_string(raw));
+    }
+    return Status::fail("expected a name or a number");
+}
+
+Json ReferenceBase::toJson(const void* v) const {
+    Object* o = get(v);
+    if (!o) return Json(nullptr);
+    if (auto* go = dynamic_cast<GameObject*>(o)) return Json(go->path());
+    auto* c = static_cast<Component*>(o);
+    return Json(c->gameObject().path() + ":" + c->type().name);
+}
+
+Status ReferenceBase::fromJson(void* v, const Json& j, ReadContext& ctx) const {
+    if (j.is_null()) {
+        set(v, nullptr);
+        return Status::success();
+    }
+    if (!j.is_string()) return Status::fail("expected a reference (a path string or null)");
+    std::string text = j.get<std::string>();
+    const TypeInfo* want = componentType();
+    std::string typeName;
+    if (const size_t colon = text.rfind(':'); colon != std::string::npos) {
+        typeName = text.substr(colon + 1);
+        text.resize(colon);
+    }
+    std::string error;
+    GameObject* object = ctx.findObject(text, error);
+    if (!object) return Status::fail(error);
+    if (!want) {
+        if (!typeName.empty()) return Status::fail("'" + j.get<std::string>() + "' names a component, expected an object");
+        set(v, object);
+        return Status::success();
+    }
+    const TypeInfo* named = typeName.empty() ? want : TypeRegistry::global().find(typeName);
+    if (!named || !named->derivesFrom(*want))
+        return Status::fail("'" + j.get<std::string>() + "' is not a " + want->name);
+    for (const auto& c : object->components())
+        if (c->alive() && c->type().derivesFrom(*named)) {
+            set(v, c.get());
+            return Status::success();
+        }
+    return Status::fail("object '" + text + "' has no " + named->name);
+}
+
+void ReferenceBase::copy(void* d, const void* s, const CopyContext& ctx) const { set(d, ctx.remap(get(s))); }
+
+Json recordToJson(const TypeInfo& info, const void* v) {
+    Json out = Json::object();
+    for (const Member& m : info.members) out[m.name] = m.get(v);
+    return out;
+}
+
+Status recordFromJson(const TypeInfo& info, void* v, const Json& j, ReadContext& ctx) {
+    if (!j.is_object()) return Status::fail("expected an object with the fields of " + info.name);
+    for (const auto& [key, value] : j.items()) {
+        const Member* m = info.member(key);
+        if (!m) return Status::fail("unknown field '" + key + "' of " + info.name);
+        Status s = m->set(v, value, ctx);
+        if (!s.ok()) return Status::fail(key + ": " + s.error);
+    }
+    return Status::success();
+}
+
+void recordCopy(const TypeInfo& info, void* d, const void* s, const CopyContext& ctx) {
+    for (const Member& m : info.members)
+        if (m.copied && m.address) m.type->copy(m.address(d), m.address(const_cast<void*>(s)), ctx);
+}
+
+namespace {
+
+// Button bindings read as {"target": "Path:Type", "method": "Name", "args": [...]}.
+class BindingType final : public ValueType {
+public:
+    Kind kind() const override { return Kind::Binding; }
+    std::string name() const override { return "operation binding"; }
+    Json toJson(const void* v) const override {
+        const auto& b = *static_cast<const MethodBinding*>(v);
+        if (!b.bound()) return Json(nullptr);
+        Json target = valueType<Ref<Component>>()->toJson(&b.target);
+        return Json{{"target", target}, {"method", b.method}, {"args", b.args}};
+    }
+    Status fromJson(void* v, const Json& j, ReadContext& ctx) const override {
+        auto& b = *static_cast<MethodBinding*>(v);
+        if (j.is_null()) {
+            b = {};
+            return Status::success();
+        }
+        if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["method"].is_string())
+            return Status::fail("expected {\"target\": \"Path:Component\", \"method\": \"Name\", \"args\": [...]}");
+        MethodBinding out;
+        Status s = valueType<Ref<Component>>()->fromJson(&out.target, j["target"], ctx);
+        if (!s.ok()) return Status::fail("target: " + s.error);
+        out.method = j["method"].get<std::string>();
+        out.args = j.value("args", Json::array());
+        if (!out.args.is_array()) return Status::fail("args: expected an array");
+        Component* target = out.target.get();
+        if (!target) return Status::fail("target: expected a component");
+        if (!target->type().method(out.method, out.args.size()))
+            return Status::fail(target->type().name + " has no operation '" + out.method + "' taking " +
+                                std::to_string(out.args.size()) + " argument(s)");
+        b = std::move(out);
+        return Status::success();
+    }
+    void copy(void* d, const void* s, const CopyContext& ctx) const override {
+        const auto& src = *static_cast<const MethodBinding*>(s);
+        auto& dst = *static_cast<MethodBinding*>(d);
+        dst = src;
+        dst.target = Ref<Component>(static_cast<Component*>(ctx.remap(src.target.get())));
+    }
+};
+
+// Arguments of a binding never name objects: a binding's references are resolved at load time.
+class NoReferences final : public ReadContext {
+public:
+    GameObject* findObject(std::string_view path, std::string& error) override {
+        error = "'" + std::string(path) + "': references are not allowed here";
+        return nullptr;
+    }
+};
+
+} // namespace
+
+const ValueType* bindingType() {
+    static const BindingType t;
+    return &t;
+}
+
+} // namespace detail
+
+bool MethodBinding::invoke() const {
+    Component* c = target.get();
+    if (!c) {
+        log::warning("a button's target is gone ('" + method + "')");
+        return false;
+    }
+    const Method* m = c->type().method(method, args.size());
+    if (!m) return false;
+    detail::NoReferences ctx;
+    Status s = m->call(dynamic_cast<void*>(c), args, ctx);
+    if (!s.ok()) log::warning(c->type().name + "." + method + ": " + s.error);
+    return s.ok();
+}
+
+} // namespace platform

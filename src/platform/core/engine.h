@@ -1,0 +1,211 @@
+#pragma once
+// Engine: the scene, the frame loop, the clock, routines, delayed calls, templates and scene loading.
+//
+// [SECTION] index: clock and screen; objects; templates and copies; destruction; scenes; systems.
+
+#include "platform/core/engine_system.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/value_type.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace platform {
+
+/// The frame clock. [Units: s]
+struct Clock {
+    float deltaTime = 1.0f / 60.0f;
+    float fixedDeltaTime = 0.02f;
+    float time = 0;
+    int frameCount = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// Runs one frame of `dt` seconds in the fixed order of the frame loop.
+    void frame(float dt);
+
+    // [SECTION] clock and screen
+    const Clock& clock() const { return m_clock; }
+    float time() const { return m_clock.time; }
+    float deltaTime() const { return m_clock.deltaTime; }
+    float fixedDeltaTime() const { return m_clock.fixedDeltaTime; }
+    int frameCount() const { return m_clock.frameCount; }
+    /// True while the fixed steps of a frame run (deltaTime then reads the fixed step).
+    bool inFixedStep() const { return m_inFixedStep; }
+    int screenWidth() const { return m_screenWidth; }
+    int screenHeight() const { return m_screenHeight; }
+    void setScreenSize(int width, int height);
+    Random& random() { return m_random; }
+
+    // [SECTION] objects
+    /// A new active object at the scene root, or under `parent`.
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return m_roots; }
+    /// The object at a path of names from the scene root ("Player/Camera", "Crate[1]"); "templates/X" finds a template.
+    GameObject* find(std::string_view path) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType() const {
+        for (const auto& r : m_roots)
+            if (auto* c = r->getComponentInChildren<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& r : m_roots)
+            for (T* c : r->getComponentsInChildren<T>()) out.push_back(c);
+        return out;
+    }
+    /// The first live component of the registered type named `typeName`, active or not.
+    Component* firstComponentOfType(std::string_view typeName) const;
+
+    // [SECTION] templates and copies
+    /// A copy of `original` (a template or any object) named with "(Clone)", under `parent` or at the root.
+    GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    /// The template `name`: the current scene file's own, else assets/templates/<name>.json.
+    GameObject* findTemplate(std::string_view name, std::string* error = nullptr);
+    /// Keeps a template for the engine's life (scene-file templates are replaced with their scene).
+    GameObject& addTemplate(std::string name, std::unique_ptr<GameObject> prototype, bool sceneOwned);
+    /// The name of `root` when it is a template prototype, else nullptr.
+    const std::string* templateNameOf(const GameObject& root) const;
+
+    // [SECTION] destruction
+    /// Destroys `object` at the end of this frame, or `delay` seconds from now.
+    void destroy(GameObject& object, float delay = 0);
+    void destroy(Component& component);
+    /// Destroys at once: hooks run now, references read as none now, memory goes at the end of the frame.
+    void destroyImmediate(GameObject& object);
+    /// Keeps a root object alive across scene loads.
+    void dontDestroyOnLoad(GameObject& object);
+
+    // [SECTION] scenes
+    /// Where scenes/<name>.json and templates/<name>.json are found.
+    void setAssetRoot(std::filesystem::path root) { m_assetRoot = std::move(root); }
+    const std::filesystem::path& assetRoot() const { return m_assetRoot; }
+    /// Replaces the scene at the end of this frame; a scene that fails to load leaves the old one in place.
+    void loadScene(std::string name);
+    /// Replaces the scene now with assets' scenes/<name>.json.
+    Status loadSceneNow(const std::string& name);
+    /// Replaces the scene now with a scene file's text; `label` names it in messages.
+    Status loadSceneText(const std::string& text, const std::string& label);
+    Status loadSceneFile(const std::filesystem::path& file);
+    const std::string& sceneName() const { return m_sceneName; }
+
+    // [SECTION] systems
+    template <class T>
+    T& system() {
+        auto it = m_systemIndex.find(typeid(T));
+        if (it != m_systemIndex.end()) return static_cast<T&>(*it->second);
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        addSystem(typeid(T), std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* findSystem() const {
+        auto it = m_systemIndex.find(typeid(T));
+        return it == m_systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneBuilder;
+    friend class Transform;
+    struct RoutineEntry;
+    struct DelayedCall;
+    struct PendingDestroy;
+    struct CloneMap;
+
+    // Lifecycle of components and objects.
+    void refreshActivation(GameObject& object);
+    void activateComponent(Component& c);
+    void deactivateComponent(Component& c);
+    void queueStart(Component& c);
+    void registerHooks(Component& c);
+    void unregisterHooks(Component& c);
+    void destroyComponentNow(Component& c);
+    void destroySubtree(GameObject& o);
+    std::unique_ptr<GameObject> detach(GameObject& o);
+    void attach(std::unique_ptr<GameObject> o, Transform* parent, int index = -1);
+    void reparent(GameObject& o, Transform* parent);
+    void runStarts();
+    void runHookList(int slot, void (Component::*hook)());
+    void compactHookLists();
+    void runRoutines();
+    void runDelayedCalls();
+    void runPendingDestroys();
+    void replaceScene(std::vector<std::unique_ptr<GameObject>> roots,
+                      std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates, std::string name);
+
+    // Routines and delayed calls (component.cpp forwards here).
+    void addRoutine(Component& owner, Routine routine);
+    void stopRoutines(const Component& owner);
+    bool addDelayedCall(Component& owner, std::string_view method, float delay);
+    void cancelDelayedCalls(const Component& owner, std::string_view method);
+    bool hasDelayedCall(const Component& owner, std::string_view method) const;
+    void addSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    template <class F>
+    void forEachSystem(F&& f) {
+        // A copy: a stage may create a system on first use.
+        std::vector<EngineSystem*> systems;
+        systems.reserve(m_systems.size());
+        for (auto& s : m_systems) systems.push_back(s.get());
+        for (EngineSystem* s : systems) f(*s);
+    }
+
+    // Copies (engine.cpp).
+    std::unique_ptr<GameObject> cloneTree(const GameObject& original, CloneMap& map);
+    void copyFields(const GameObject& original, const CloneMap& map);
+
+public:
+    /// A detached copy of `original` (same names; hooks have not run), for the scene loader.
+    std::unique_ptr<GameObject> cloneDetached(const GameObject& original);
+
+private:
+
+    Clock m_clock;
+    double m_time = 0;
+    double m_accumulator = 0;
+    bool m_inFixedStep = false;
+    int m_screenWidth = 1280;
+    int m_screenHeight = 720;
+    Random m_random;
+
+    std::vector<std::unique_ptr<GameObject>> m_roots;
+    std::vector<std::unique_ptr<GameObject>> m_graveyard;
+    std::vector<std::unique_ptr<Component>> m_componentGraveyard;
+    std::map<std::string, std::unique_ptr<GameObject>, std::less<>> m_sceneTemplates;
+    std::map<std::string, std::unique_ptr<GameObject>, std::less<>> m_libraryTemplates;
+
+    std::vector<Component*> m_hookLists[4];
+    bool m_hookListsDirty = false;
+    std::vector<Ref<Component>> m_startQueue;
+    std::vector<std::unique_ptr<RoutineEntry>> m_routines;
+    RoutineEntry* m_runningRoutine = nullptr;
+    std::vector<DelayedCall> m_delayedCalls;
+    std::vector<PendingDestroy> m_pendingDestroys;
+
+    std::filesystem::path m_assetRoot;
+    std::string m_sceneName;
+    std::string m_pendingScene;
+
+    std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    std::map<std::type_index, EngineSystem*> m_systemIndex;
+};
+
+} // namespace platform

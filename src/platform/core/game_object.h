@@ -1,0 +1,118 @@
+#pragma once
+// GameObject: a named node of the scene with a tag, a layer, an active flag, a Transform and components.
+
+#include "platform/core/component.h"
+#include "platform/core/transform.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace platform {
+
+class GameObject final : public Object {
+public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject() override;
+
+    Engine& engine() const { return *m_engine; }
+    Transform& transform() const { return *m_transform; }
+
+    const std::string& name() const { return m_name; }
+    void setName(std::string name) { m_name = std::move(name); }
+    const std::string& tag() const { return m_tag; }
+    void setTag(std::string tag) { m_tag = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return m_tag == tag; }
+    /// [Limit: 0..31] values outside are clamped.
+    int layer() const { return m_layer; }
+    void setLayer(int layer);
+
+    bool activeSelf() const { return m_activeSelf; }
+    /// Own flag set, every parent active, and part of the running scene (not a template).
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
+    void setActive(bool active);
+    /// True for objects under construction and for templates: no hooks run for them.
+    bool detached() const;
+
+    /// Adds a component of a registered type; on a running active object its hooks run at once.
+    template <class T>
+    T& addComponent() {
+        static_assert(std::is_base_of_v<Component, T>);
+        return static_cast<T&>(addComponent(typeOf<T>()));
+    }
+    Component& addComponent(const TypeInfo& type);
+
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) return t;
+        return nullptr;
+    }
+    /// First component of T on this object or its children, depth first; inactive ones only when asked.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !m_activeInHierarchy && !detached()) return nullptr;
+        if (auto* c = getComponent<T>()) return c;
+        for (const auto& ch : m_children)
+            if (auto* c = ch->getComponentInChildren<T>(includeInactive)) return c;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collect<T>(out, includeInactive);
+        return out;
+    }
+    /// First component of T on this object or its parents.
+    template <class T>
+    T* getComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->m_parent)
+            if (auto* c = o->getComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    Component* componentOfType(std::string_view typeName) const;
+
+    GameObject* parent() const { return m_parent; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
+    /// Slash-joined names from the scene root, with [n] for later siblings of the same name.
+    std::string path() const;
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class SceneBuilder;
+    template <class T>
+    static const TypeInfo& typeOf();
+    template <class T>
+    void collect(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !m_activeInHierarchy && !detached()) return;
+        for (const auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) out.push_back(t);
+        for (const auto& ch : m_children) ch->collect<T>(out, includeInactive);
+    }
+
+    Engine* m_engine;
+    std::string m_name;
+    std::string m_tag = "Untagged";
+    int m_layer = 0;
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = false;
+    bool m_rootAttached = false; ///< meaningful on roots: part of the running scene
+    bool m_persistent = false;   ///< meaningful on roots: kept across scene loads
+    bool m_destroyQueued = false;
+    Transform* m_transform = nullptr;
+    GameObject* m_parent = nullptr;
+    std::vector<std::unique_ptr<Component>> m_components;
+    std::vector<std::unique_ptr<GameObject>> m_children;
+};
+
+} // namespace platform
+
+#include "platform/core/type_registry.h"
+
+template <class T>
+const platform::TypeInfo& platform::GameObject::typeOf() {
+    return platform::TypeRegistry::global().require<T>();
+}

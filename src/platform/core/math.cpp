@@ -1,0 +1,43 @@
+#include "platform/core/math.h"
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+float wrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d < 0) d += 360.0f;
+    // Values a rounding step below 360 print as 360; fold them to 0.
+    return d >= 359.9999f ? 0.0f : d + 0.0f; // + 0 turns -0 into 0
+}
+
+} // namespace
+
+Quat angleAxis(float degrees, Vec3 axis) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
+Quat quatFromEuler(Vec3 degrees) {
+    return angleAxis(degrees.y, kUp) * angleAxis(degrees.x, kRight) * angleAxis(degrees.z, kForward);
+}
+
+Vec3 eulerFromQuat(Quat q) {
+    // Decompose R = Ry(yaw) Rx(pitch) Rz(roll); the matrix entry m[2][1] (row 1, column 2) is -sin(pitch).
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sinPitch = glm::clamp(-m[2][1], -1.0f, 1.0f);
+    const float pitch = std::asin(sinPitch);
+    float yaw = 0;
+    float roll = 0;
+    if (std::abs(sinPitch) < 0.99999f) {
+        yaw = std::atan2(m[2][0], m[2][2]);
+        roll = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: pitch is +-90, fold all of the remaining turn into yaw.
+        yaw = std::atan2(-m[0][2], m[0][0]);
+    }
+    return {wrapDegrees(glm::degrees(pitch)), wrapDegrees(glm::degrees(yaw)), wrapDegrees(glm::degrees(roll))};
+}
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+// Transform: an object's local position, rotation and scale, its parent and ordered children.
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+#include <cstdint>
+
+namespace platform {
+
+class Transform final : public Component {
+public:
+    static void describe(Descriptor<Transform>& d);
+
+    Vec3 localPosition() const { return m_localPosition; }
+    Quat localRotation() const { return m_localRotation; }
+    Vec3 localScale() const { return m_localScale; }
+    Vec3 localEulerAngles() const { return eulerFromQuat(m_localRotation); }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(Quat q);
+    void setLocalScale(Vec3 s);
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
+
+    /// World-space values, computed through the parents.
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 p);
+    void setRotation(Quat q);
+    void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+    void setPositionAndRotation(Vec3 p, Quat q);
+
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+    Mat4 localToWorld() const;
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    void translate(Vec3 delta) { setPosition(position() + delta); }
+    void rotate(Vec3 eulerDegrees) { setLocalRotation(m_localRotation * quatFromEuler(eulerDegrees)); }
+    void lookAt(Vec3 target, Vec3 worldUp = kUp);
+
+    Transform* parent() const;
+    int childCount() const;
+    Transform* child(int index) const;
+    /// Moves this object under `parent` (nullptr: a scene root), keeping its world pose when asked.
+    void setParent(Transform* parent, bool keepWorld = true);
+    int siblingIndex() const;
+    /// The descendant at a slash-separated path of names, or nullptr.
+    Transform* find(std::string_view path) const;
+
+    /// Increases whenever any transform changes; physics compares it to skip unchanged syncs.
+    static uint64_t changeEpoch() { return s_epoch; }
+
+private:
+    friend class Engine;
+    void touched() { ++s_epoch; }
+    bool activeSelf() const;
+    void setActiveSelf(bool active);
+
+    Vec3 m_localPosition{0};
+    Quat m_localRotation{1, 0, 0, 0};
+    Vec3 m_localScale{1};
+    static inline uint64_t s_epoch = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+// The registry of component and record types: names, factories, hooks and descriptors.
+
+#include "platform/core/value_type.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <typeindex>
+
+namespace platform {
+
+class Component;
+
+struct TypeInfo {
+    std::string name;
+    std::type_index cpp = typeid(void);
+    std::function<std::unique_ptr<Component>()> create; ///< empty for records
+    uint8_t hooks = 0;                                   ///< HookBits the type overrides
+    std::vector<Member> members;
+    std::vector<Method> methods;
+
+    const Member* member(std::string_view n) const;
+    /// The operation `n` taking `arity` arguments, or nullptr.
+    const Method* method(std::string_view n, size_t arity) const;
+    bool hasMethod(std::string_view n) const;
+    /// True for T and types whose descriptor starts from T's (see Descriptor::base).
+    bool derivesFrom(const TypeInfo& other) const;
+    std::vector<const TypeInfo*> bases;
+};
+
+template <class T>
+class Descriptor;
+
+class TypeRegistry {
+public:
+    static TypeRegistry& global();
+
+    /// Registers T under `name` (once; later calls return the first registration).
+    template <class T>
+    const TypeInfo& add(std::string name);
+    /// T's registration, registering it under its unqualified C++ name if need be.
+    template <class T>
+    const TypeInfo& require();
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    std::vector<std::string> names() const;
+
+private:
+    TypeInfo& insert(std::type_index cpp, std::string name, bool& fresh);
+    static std::string unqualifiedName(const std::type_info& info);
+
+    std::deque<TypeInfo> m_types;
+    std::map<std::string, TypeInfo*, std::less<>> m_byName;
+    std::map<std::type_index, TypeInfo*> m_byType;
+};
+
+} // namespace platform
+
+#include "platform/core/descriptor.h"

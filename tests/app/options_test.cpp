@@ -1,0 +1,44 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::optional<app::Options> parse(std::vector<std::string> args, std::string& error) {
+    args.insert(args.begin(), "castaway");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return app::parseOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+} // namespace
+
+TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
+    std::string error;
+    auto o = parse({"--headless", "--scene", "Game", "--seed", "42", "--frame-time", "0.02", "--script", "s.json",
+                    "--prefs", "p.sqlite"},
+                   error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->scene, "Game");
+    EXPECT_EQ(o->seed, 42u);
+    EXPECT_FLOAT_EQ(o->frameTime, 0.02f);
+    EXPECT_EQ(o->script, "s.json");
+    EXPECT_EQ(o->prefs, "p.sqlite");
+
+    const std::pair<std::vector<std::string>, const char*> bad[] = {
+        {{"--seed", "-1"}, "--seed needs a non-negative integer, not '-1'"},
+        {{"--frame-time", "0"}, "--frame-time needs seconds above 0 and at most 1, not '0'"},
+        {{"--frame-time", "nan"}, "--frame-time needs seconds above 0 and at most 1, not 'nan'"},
+        {{"--script"}, "--script needs a value"},
+        {{"--scene", "A", "--scene-file", "b.json"}, "give --scene or --scene-file, not both"},
+        {{"--fly"}, "unknown argument '--fly'"},
+    };
+    for (const auto& [args, message] : bad) {
+        error.clear();
+        EXPECT_FALSE(parse(args, error));
+        EXPECT_EQ(error, message);
+    }
+}

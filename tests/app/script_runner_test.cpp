@@ -1,0 +1,86 @@
+#include "app/register_types.h"
+#include "app/script_runner.h"
+#include "platform/core/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using platform::Json;
+
+namespace {
+
+struct RunResult {
+    std::string output;
+    platform::Status status;
+};
+
+RunResult runScript(const std::string& script, uint64_t seed = 1) {
+    app::registerAllTypes();
+    platform::Engine engine(seed);
+    engine.setAssetRoot(CASTAWAY_ASSET_DIR);
+    RunResult r;
+    r.status = engine.loadSceneNow("Sandbox");
+    if (!r.status.ok()) return r;
+    std::ostringstream out;
+    app::ScriptRunner runner(engine, 1.0f / 60.0f, out);
+    r.status = runner.run(Json::parse(script), "test.json");
+    r.output = out.str();
+    return r;
+}
+
+} // namespace
+
+TEST(ScriptRunner, SameSeedAndScriptGiveIdenticalWholeSceneDumps) {
+    const char* script = R"([{"seconds": 2.5}, {"dump": "*"}, {"set": "@Spawner.interval", "value": 0.3},
+                             {"frames": 100}, {"dump": "*"}])";
+    const RunResult a = runScript(script, 7);
+    const RunResult b = runScript(script, 7);
+    const RunResult c = runScript(script, 8);
+    ASSERT_TRUE(a.status.ok()) << a.status.error;
+    EXPECT_EQ(a.output, b.output);
+    EXPECT_NE(a.output, c.output); // the copies land elsewhere with another seed
+    std::istringstream lines(a.output);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        const Json j = Json::parse(line);
+        EXPECT_EQ(j["scene"], "Sandbox");
+        EXPECT_TRUE(j["objects"].is_array());
+        ++count;
+    }
+    EXPECT_EQ(count, 2);
+}
+
+TEST(ScriptRunner, DumpsSelectorsAsOneLineWithFrameAndTime) {
+    const RunResult r = runScript(R"([{"frames": 90}, {"call": "@Spawner.Pause", "args": [true]},
+                                {"dump": ["World/Dock:Spawner.spawned", "@Spawner.paused", "Buoy:Transform.position"]},
+                                {"load": "Sandbox"}, {"dump": ["@Spawner.spawned"]}])");
+    ASSERT_TRUE(r.status.ok()) << r.status.error;
+    std::istringstream lines(r.output);
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(first, R"({"frame":90,"time":1.5000001,"values":{"World/Dock:Spawner.spawned":1,"@Spawner.paused":true,)"
+                     R"("Buoy:Transform.position":[0.0,0.25,12.0]}})");
+    EXPECT_EQ(Json::parse(second)["values"]["@Spawner.spawned"], 0); // the reloaded scene starts afresh
+}
+
+TEST(ScriptRunner, FailuresNameTheFileAndTheStep) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"([{"frames": 1}, {"jump": true}])", "test.json: step 2 {\"jump\":true}: unknown step"},
+        {R"([{"frames": -1}])", "test.json: step 1 {\"frames\":-1}: expected {\"frames\": N} with N >= 0"},
+        {R"([{"set": "@Spawner.interval", "value": "fast"}])",
+         "test.json: step 1 {\"set\":\"@Spawner.interval\",\"value\":\"fast\"}: expected a number"},
+        {R"([{"call": "@Spawner.Spawn", "args": [1]}])",
+         "test.json: step 1 {\"call\":\"@Spawner.Spawn\",\"args\":[1]}: Spawner.Spawn takes no 1 argument(s)"},
+        {R"([{"dump": ["Nowhere:Spawner.spawned"]}])",
+         "test.json: step 1 {\"dump\":[\"Nowhere:Spawner.spawned\"]}: no object 'Nowhere'"},
+        {R"([{"load": "Missing"}])", "test.json: step 1 {\"load\":\"Missing\"}: no scene 'Missing'"},
+        {R"({"frames": 1})", "test.json: a script is a JSON array of steps"},
+    };
+    for (const auto& [script, message] : cases) {
+        const RunResult r = runScript(script);
+        EXPECT_EQ(r.status.error.rfind(message, 0), 0u) << r.status.error;
+    }
+}

@@ -1,0 +1,77 @@
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/core/random.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace platform;
+
+TEST(EulerAngles, FollowTheRollPitchYawConventionBothWays) {
+    struct Case {
+        Vec3 euler;
+        Quat quat; // (w, x, y, z)
+        Vec3 forward;
+        bool known = true; ///< quat and forward are given
+    };
+    const float h = 0.70710678f;
+    const Case cases[] = {
+        {{0, 0, 0}, {1, 0, 0, 0}, {0, 0, 1}},
+        {{0, 90, 0}, {h, 0, h, 0}, {1, 0, 0}},   // yaw right looks along +x
+        {{0, 270, 0}, {-h, 0, h, 0}, {-1, 0, 0}},
+        {{90, 0, 0}, {h, h, 0, 0}, {0, -1, 0}},  // pitch down looks at the ground
+        {{0, 0, 90}, {h, 0, 0, h}, {0, 0, 1}},   // roll keeps the view direction
+        {{30, 45, 10}, {1, 0, 0, 0}, {0, 0, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
+        const Quat q = quatFromEuler(c.euler);
+        if (c.known) {
+            EXPECT_NEAR(std::abs(glm::dot(q, c.quat)), 1.0f, 1e-5f);
+            EXPECT_NEAR(glm::length(q * kForward - c.forward), 0.0f, 1e-5f);
+        }
+        const Vec3 back = eulerFromQuat(q);
+        EXPECT_NEAR(std::abs(glm::dot(quatFromEuler(back), q)), 1.0f, 1e-5f);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(back[i], 0.0f);
+            EXPECT_LT(back[i], 360.0f);
+        }
+    }
+    // Roll applies first, then pitch, then yaw: q = yaw * pitch * roll.
+    const Quat composed = angleAxis(45, kUp) * angleAxis(30, kRight) * angleAxis(10, kForward);
+    EXPECT_NEAR(std::abs(glm::dot(quatFromEuler({30, 45, 10}), composed)), 1.0f, 1e-6f);
+    EXPECT_NEAR(eulerFromQuat(quatFromEuler({0, 90, 0})).y, 90.0f, 1e-3f);
+}
+
+TEST(Random, IntegersNeverReachTheUpperEndFloatsMayReachBoth) {
+    Random r(7);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) seen.insert(r.range(0, 4));
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(r.range(5, 5), 5);
+    EXPECT_EQ(r.range(5, 3), 5);
+    for (int i = 0; i < 1000; ++i) {
+        const float f = r.range(-1.0f, 1.0f);
+        EXPECT_GE(f, -1.0f);
+        EXPECT_LE(f, 1.0f);
+    }
+    Random a(42), b(42), c(43);
+    bool differs = false;
+    for (int i = 0; i < 10; ++i) {
+        const uint32_t x = a.next();
+        EXPECT_EQ(x, b.next());
+        differs = differs || x != c.next();
+    }
+    EXPECT_TRUE(differs);
+}
+
+TEST(Log, ColourTagsBecomeTerminalColourOrVanish) {
+    const std::string message = "<color=green>Vantor::Localization</color>: picked <b>ru</b>";
+    EXPECT_EQ(log::renderRichText(message, false), "Vantor::Localization: picked ru");
+    EXPECT_EQ(log::renderRichText(message, true), "\033[32mVantor::Localization\033[0m: picked ru");
+    EXPECT_EQ(log::renderRichText("a < b and <notatag>", false), "a < b and <notatag>");
+    const int before = log::count(log::Level::Warning);
+    log::warning("<color=yellow>careful</color>");
+    EXPECT_EQ(log::count(log::Level::Warning), before + 1);
+}

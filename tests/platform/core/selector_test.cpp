@@ -1,0 +1,88 @@
+#include "probes.h"
+#include "test_world.h"
+
+#include "platform/core/selector.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+class SelectorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        probes::registerProbes();
+        ASSERT_TRUE(world.load(R"({"name": "S", "objects": [
+            {"name": "Player", "children": [{"name": "Camera", "position": [0, 1.5, 0],
+              "components": [{"type": "Holder", "fields": {"numbers": [1, 2, 3], "stats": {"hp": 4},
+                              "target": "Crate", "peer": "Crate:Holder"}}]}]},
+            {"name": "Crate", "components": [{"type": "Holder", "fields": {"count": 8}}]},
+            {"name": "Crate2", "components": [{"type": "Holder"}]}]})"));
+        // A later sibling of the same name is addressed as Name[1].
+        world.engine().createObject("Crate").addComponent<probes::Holder>().count = 99;
+    }
+    Json read(const std::string& sel) {
+        Json out;
+        Status s = readSelector(world.engine(), sel, out);
+        EXPECT_TRUE(s.ok()) << sel << ": " << s.error;
+        return out;
+    }
+    testing_support::TestWorld world;
+};
+
+TEST_F(SelectorTest, ReadsFieldsThroughPathsIndicesAndReferences) {
+    const std::pair<const char*, Json> cases[] = {
+        {"Player/Camera:Holder.numbers[1]", 2},
+        {"Player/Camera:Holder.stats.hp", 4},
+        {"Player/Camera:Holder.peer.count", 8},
+        {"Player/Camera:Holder.target.Holder.count", 8},
+        {"Player/Camera:Holder.target", "Crate"},
+        {"Player/Camera:Holder.peer", "Crate:Holder"},
+        {"@Holder.transform.position", Json::array({0.0, 1.5, 0.0})},
+        {"@Holder.gameObject", "Player/Camera"},
+        {"Crate[1]:Holder.count", 99},
+        {"Player/Camera:Transform.localPosition", Json::array({0.0, 1.5, 0.0})},
+        {"Player:Transform.active", true},
+        {"Player/Camera:Holder.enabled", true},
+        {"Player/Camera:Holder.mood", "Calm"},
+    };
+    for (const auto& [sel, want] : cases) EXPECT_EQ(read(sel), want) << sel;
+}
+
+TEST_F(SelectorTest, WritesAndCallsWithConvertedArguments) {
+    ASSERT_TRUE(writeSelector(world.engine(), "Crate:Holder.count", 5).ok());
+    ASSERT_TRUE(writeSelector(world.engine(), "Player/Camera:Holder.numbers[2]", 30).ok());
+    ASSERT_TRUE(writeSelector(world.engine(), "Player/Camera:Holder.target", "Crate2").ok());
+    ASSERT_TRUE(writeSelector(world.engine(), "Crate:Transform.position", Json::array({1, 2, 3})).ok());
+    ASSERT_TRUE(writeSelector(world.engine(), "Crate2:Transform.active", false).ok());
+    EXPECT_EQ(read("Crate:Holder.count"), 5);
+    EXPECT_EQ(read("Player/Camera:Holder.numbers"), Json::array({1, 2, 30}));
+    EXPECT_EQ(read("Player/Camera:Holder.target"), "Crate2");
+    EXPECT_FALSE(world.object("Crate2").activeInHierarchy());
+
+    ASSERT_TRUE(callSelector(world.engine(), "Crate:Holder.Add", Json::array()).ok());
+    ASSERT_TRUE(callSelector(world.engine(), "Crate:Holder.Add", Json::array({2, 3})).ok()); // overload by arity
+    ASSERT_TRUE(callSelector(world.engine(), "Crate:Holder.SetMood", Json::array({"Angry"})).ok());
+    EXPECT_EQ(read("Crate:Holder.count"), 11);
+    EXPECT_EQ(read("Crate:Holder.mood"), "Angry");
+}
+
+TEST_F(SelectorTest, ReportsWhatIsWrong) {
+    const std::pair<const char*, const char*> reads[] = {
+        {"Nobody:Holder.count", "no object 'Nobody'"},
+        {"Crate:Rigidbody.mass", "object 'Crate' has no component 'Rigidbody'"},
+        {"Crate:Holder.cuont", "Holder has no field or operation 'cuont'"},
+        {"Player/Camera:Holder.numbers[7]", "index [7] is out of range (size 3)"},
+        {"Crate:Holder.target.Holder", "the reference before 'Holder' is none"},
+        {"@Nothing.x", "no live component of type 'Nothing'"},
+        {"Crate:Holder.Add", "'Add' is an operation, not a value"},
+    };
+    for (const auto& [sel, message] : reads) {
+        Json out;
+        Status s = readSelector(world.engine(), sel, out);
+        EXPECT_EQ(s.error, message) << sel;
+    }
+    EXPECT_EQ(callSelector(world.engine(), "Crate:Holder.Add", Json::array({1})).error, "Holder.Add takes no 1 argument(s)");
+    EXPECT_EQ(callSelector(world.engine(), "Crate:Holder.SetMood", Json::array({"Sleepy"})).error,
+              "argument 1: unknown name 'Sleepy'");
+    EXPECT_FALSE(writeSelector(world.engine(), "Crate:Holder.count", "x").ok());
+}
