@@ -61,6 +61,24 @@ public:
         return add(std::move(m));
     }
 
+    /// A field whose scene and script values must pass `check`, which returns an error sentence or "".
+    ///   d.field("oxyFallRate", &PlayerVitals::oxyFallRate, [](float v) { return v > 0 ? "" : "must be above 0"; });
+    template <class M, class Check>
+    Descriptor& field(std::string name, M T::*member, Check check) {
+        field(std::move(name), member);
+        Member& m = m_info.members.back();
+        m.set = [member, check](void* o, const Json& j, ReadContext& ctx) {
+            M value{};
+            Status s = valueType<M>()->fromJson(&value, j, ctx);
+            if (!s.ok()) return s;
+            std::string error = check(static_cast<const M&>(value));
+            if (!error.empty()) return Status::fail(std::move(error));
+            static_cast<T*>(o)->*member = std::move(value);
+            return Status::success();
+        };
+        return *this;
+    }
+
     /// A value read and written through operations (writing may run code); not copied into clones.
     template <class V, class R>
     Descriptor& property(std::string name, V (T::*getter)() const, R (T::*setter)(V)) {

@@ -47,7 +47,7 @@ class Holder : public platform::Component {
 public:
     static void describe(platform::Descriptor<Holder>& d) {
         d.field("count", &Holder::count)
-            .field("speed", &Holder::speed)
+            .field("speed", &Holder::speed, [](float v) { return v > 0 ? "" : "must be above 0"; })
             .field("flag", &Holder::flag)
             .field("mood", &Holder::mood)
             .field("offset", &Holder::offset)

@@ -61,6 +61,8 @@ TEST_F(SceneFileTest, RefusesBadFilesWholeWithOneClearMessage) {
          "bad.json: object 'A' component 'Holder' field 'target': no object 'Ghost'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"peer": "B"}}]}, {"name": "B"}]})",
          "bad.json: object 'A' component 'Holder' field 'peer': object 'B' has no Holder"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"speed": 0}}]}]})",
+         "bad.json: object 'A' component 'Holder' field 'speed': must be above 0"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"mood": "Sleepy"}}]}]})",
          "bad.json: object 'A' component 'Holder' field 'mood': unknown name 'Sleepy'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"stats": {"hp": 1.5}}}]}]})",
