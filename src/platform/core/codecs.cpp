@@ -10,6 +10,11 @@
 
 namespace platform {
 
+GameObject* NoReferences::findObject(std::string_view path, std::string& error) {
+    error = "'" + std::string(path) + "': references are not allowed here";
+    return nullptr;
+}
+
 Json floatToJson(float value) {
     if (!std::isfinite(value)) return Json(nullptr);
     char buf[32];
@@ -305,15 +310,6 @@ public:
     }
 };
 
-// Arguments of a binding never name objects: a binding's references are resolved at load time.
-class NoReferences final : public ReadContext {
-public:
-    GameObject* findObject(std::string_view path, std::string& error) override {
-        error = "'" + std::string(path) + "': references are not allowed here";
-        return nullptr;
-    }
-};
-
 } // namespace
 
 const ValueType* bindingType() {
@@ -331,7 +327,7 @@ bool MethodBinding::invoke() const {
     }
     const Method* m = c->type().method(method, args.size());
     if (!m) return false;
-    detail::NoReferences ctx;
+    NoReferences ctx;
     Status s = m->call(dynamic_cast<void*>(c), args, ctx);
     if (!s.ok()) log::warning(c->type().name + "." + method + ": " + s.error);
     return s.ok();

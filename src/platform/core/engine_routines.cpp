@@ -107,12 +107,7 @@ void Engine::runDelayedCalls() {
         }
     }
     std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; });
-    struct NoRefs final : ReadContext {
-        GameObject* findObject(std::string_view, std::string& error) override {
-            error = "no references";
-            return nullptr;
-        }
-    } ctx;
+    NoReferences ctx;
     for (const DelayedCall& d : due) {
         Component* c = d.target.get();
         if (!c) continue;

@@ -32,6 +32,12 @@ public:
     virtual GameObject* findObject(std::string_view path, std::string& error) = 0;
 };
 
+/// For values that may not name objects (operation arguments of bindings and delayed calls).
+class NoReferences final : public ReadContext {
+public:
+    GameObject* findObject(std::string_view path, std::string& error) override;
+};
+
 /// Maps references inside a copied subtree onto the copy while cloning.
 class CopyContext {
 public:
