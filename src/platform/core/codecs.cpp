@@ -15,6 +15,18 @@ GameObject* NoReferences::findObject(std::string_view path, std::string& error) 
     return nullptr;
 }
 
+void copyMember(const Member& m, void* dst, void* src, const CopyContext& ctx) {
+    if (!m.copied) return;
+    if (m.address) {
+        m.type->copy(m.address(dst), m.address(src), ctx);
+        return;
+    }
+    // Properties marked for copying hold plain values; references would need the clone's map.
+    NoReferences none;
+    Status s = m.set(dst, m.get(src), none);
+    if (!s.ok()) log::warning("copying '" + m.name + "': " + s.error);
+}
+
 Json floatToJson(float value) {
     if (!std::isfinite(value)) return Json(nullptr);
     char buf[32];
@@ -263,8 +275,7 @@ Status recordFromJson(const TypeInfo& info, void* v, const Json& j, ReadContext&
 }
 
 void recordCopy(const TypeInfo& info, void* d, const void* s, const CopyContext& ctx) {
-    for (const Member& m : info.members)
-        if (m.copied && m.address) m.type->copy(m.address(d), m.address(const_cast<void*>(s)), ctx);
+    for (const Member& m : info.members) copyMember(m, d, const_cast<void*>(s), ctx);
 }
 
 namespace {
@@ -296,9 +307,12 @@ public:
         if (!out.args.is_array()) return Status::fail("args: expected an array");
         Component* target = out.target.get();
         if (!target) return Status::fail("target: expected a component");
-        if (!target->type().method(out.method, out.args.size()))
+        const Method* m = target->type().method(out.method, out.args.size());
+        if (!m)
             return Status::fail(target->type().name + " has no operation '" + out.method + "' taking " +
                                 std::to_string(out.args.size()) + " argument(s)");
+        NoReferences none;
+        if (Status bad = m->check(out.args, none); !bad.ok()) return Status::fail(out.method + ": " + bad.error);
         b = std::move(out);
         return Status::success();
     }

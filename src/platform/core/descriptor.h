@@ -115,7 +115,19 @@ public:
             std::apply([&](auto&... v) { (static_cast<T*>(self)->*fn)(v...); }, values);
             return Status::success();
         };
+        m.check = [](const Json& args, ReadContext& ctx) -> Status {
+            if (!args.is_array() || args.size() != sizeof...(A))
+                return Status::fail("expects " + std::to_string(sizeof...(A)) + " argument(s)");
+            std::tuple<detail::Param<A>...> values;
+            return detail::readArgs<A...>(values, args, ctx, std::index_sequence_for<A...>{});
+        };
         m_info.methods.push_back(std::move(m));
+        return *this;
+    }
+
+    /// Marks the member declared last (a property) as copied into clones through its get and set.
+    Descriptor& copiedIntoClones() {
+        if (!m_info.members.empty()) m_info.members.back().copied = true;
         return *this;
     }
 
@@ -185,6 +197,7 @@ const platform::TypeInfo& platform::TypeRegistry::add(std::string name) {
     bool fresh = false;
     TypeInfo& info = insert(typeid(T), std::move(name), fresh);
     if (fresh) {
+        if constexpr (std::is_base_of_v<Component, T>) info.component = true;
         if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>) {
             info.create = [] { return std::unique_ptr<Component>(new T()); };
             info.hooks = detail::hookMask<T>();

@@ -265,8 +265,7 @@ void Engine::copyFields(const GameObject& original, const CloneMap& map) {
         auto* dst = static_cast<Component*>(target);
         void* dstSelf = dynamic_cast<void*>(dst);
         void* srcSelf = dynamic_cast<void*>(c.get());
-        for (const Member& m : c->type().members)
-            if (m.copied && m.address) m.type->copy(m.address(dstSelf), m.address(srcSelf), map);
+        for (const Member& m : c->type().members) copyMember(m, dstSelf, srcSelf, map);
     }
     for (const auto& child : original.m_children)
         if (child->alive()) copyFields(*child, map);

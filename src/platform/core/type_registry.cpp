@@ -1,5 +1,7 @@
 #include "platform/core/type_registry.h"
 
+#include "platform/core/component.h"
+
 #include <algorithm>
 #include <cxxabi.h>
 
@@ -22,7 +24,9 @@ bool TypeInfo::hasMethod(std::string_view n) const {
 }
 
 bool TypeInfo::derivesFrom(const TypeInfo& other) const {
-    return this == &other || std::find(bases.begin(), bases.end(), &other) != bases.end();
+    if (this == &other) return true;
+    if (other.cpp == typeid(Component)) return component; // every component is a Component
+    return std::find(bases.begin(), bases.end(), &other) != bases.end();
 }
 
 TypeRegistry& TypeRegistry::global() {

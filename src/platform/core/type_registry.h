@@ -17,6 +17,7 @@ struct TypeInfo {
     std::type_index cpp = typeid(void);
     std::function<std::unique_ptr<Component>()> create; ///< empty for records
     uint8_t hooks = 0;                                   ///< HookBits the type overrides
+    bool component = false;                              ///< a Component type (else a record)
     std::vector<Member> members;
     std::vector<Method> methods;
 

@@ -75,14 +75,19 @@ struct Member {
     std::function<void*(void* owner)> address; ///< empty for properties
     std::function<Json(const void* owner)> get;
     std::function<Status(void* owner, const Json&, ReadContext&)> set;
-    bool copied = true; ///< copied into clones (fields are, properties are not)
+    bool copied = true; ///< copied into clones (fields are; properties only when marked)
 };
+
+/// Copies one member from `src` into `dst` while cloning (properties through their get and set).
+void copyMember(const Member& m, void* dst, void* src, const CopyContext& ctx);
 
 /// A described operation; overloads share a name and differ in arity.
 struct Method {
     std::string name;
     std::vector<const ValueType*> params;
     std::function<Status(void* self, const Json& args, ReadContext&)> call;
+    /// Converts the arguments without calling, so a binding's arguments are checked at load.
+    std::function<Status(const Json& args, ReadContext&)> check;
 };
 
 /// Prints a float with the fewest digits that read back as the same float.

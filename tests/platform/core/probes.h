@@ -57,6 +57,9 @@ public:
             .field("target", &Holder::target)
             .field("peer", &Holder::peer)
             .field("prefab", &Holder::prefab)
+            .field("onPress", &Holder::onPress)
+            .property("level", &Holder::level, &Holder::setLevel)
+            .copiedIntoClones()
             .method("Add", &Holder::Add)
             .method("Add", &Holder::AddTwo)
             .method("SetMood", &Holder::SetMood);
@@ -72,6 +75,10 @@ public:
     platform::Ref<platform::GameObject> target;
     platform::Ref<Holder> peer;
     platform::Ref<platform::GameObject> prefab;
+    platform::MethodBinding onPress;
+    float level() const { return m_level; }
+    void setLevel(float v) { m_level = std::min(v, 1.0f); }
+    float m_level = 0;
     void Add() { count += 1; }
     void AddTwo(int a, int b) { count += a + b; }
     void SetMood(Mood m) { mood = m; }

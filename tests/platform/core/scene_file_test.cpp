@@ -63,6 +63,12 @@ TEST_F(SceneFileTest, RefusesBadFilesWholeWithOneClearMessage) {
          "bad.json: object 'A' component 'Holder' field 'peer': object 'B' has no Holder"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"speed": 0}}]}]})",
          "bad.json: object 'A' component 'Holder' field 'speed': must be above 0"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"onPress":
+            {"target": "A:Holder", "method": "Add", "args": [1, "two"]}}}]}]})",
+         "bad.json: object 'A' component 'Holder' field 'onPress': Add: argument 2: expected an integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"onPress":
+            {"target": "A:Holder", "method": "Add", "args": [1]}}}]}]})",
+         "bad.json: object 'A' component 'Holder' field 'onPress': Holder has no operation 'Add' taking 1 argument(s)"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"mood": "Sleepy"}}]}]})",
          "bad.json: object 'A' component 'Holder' field 'mood': unknown name 'Sleepy'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"stats": {"hp": 1.5}}}]}]})",
@@ -91,9 +97,19 @@ TEST_F(SceneFileTest, RefusesBadFilesWholeWithOneClearMessage) {
     }
 }
 
+TEST_F(SceneFileTest, BindingsCallTheirOperationWithItsArguments) {
+    ASSERT_TRUE(world.load(R"({"objects": [{"name": "B", "components": [{"type": "Holder", "fields": {
+        "onPress": {"target": "T:Holder", "method": "Add", "args": [2, 5]}}}]},
+        {"name": "T", "components": [{"type": "Holder"}]}]})"));
+    EXPECT_TRUE(world.object("B").getComponent<Holder>()->onPress.invoke());
+    EXPECT_EQ(world.object("T").getComponent<Holder>()->count, 7);
+    world.engine().destroyImmediate(world.object("T"));
+    EXPECT_FALSE(world.object("B").getComponent<Holder>()->onPress.invoke()); // the target is gone
+}
+
 TEST_F(SceneFileTest, ObjectsMayBeCopiesOfTemplatesWithOverrides) {
     ASSERT_TRUE(world.load(R"({"name": "S", "templates": {
-        "Palm": {"tag": "Banana", "components": [{"type": "Holder", "fields": {"count": 1, "speed": 3}}]}},
+        "Palm": {"tag": "Banana", "components": [{"type": "Holder", "fields": {"count": 1, "speed": 3, "level": 0.5}}]}},
         "objects": [{"name": "Palm1", "template": "Palm", "position": [5, 0, 0],
                      "components": [{"type": "Holder", "fields": {"count": 9}}]},
                     {"name": "Palm2", "template": "templates/Palm"}]})"));
@@ -103,4 +119,5 @@ TEST_F(SceneFileTest, ObjectsMayBeCopiesOfTemplatesWithOverrides) {
     EXPECT_FLOAT_EQ(h1->speed, 3.0f);
     EXPECT_EQ(world.object("Palm1").components().size(), 2u); // the override did not add a second Holder
     EXPECT_EQ(world.object("Palm2").getComponent<Holder>()->count, 1);
+    EXPECT_FLOAT_EQ(world.object("Palm2").getComponent<Holder>()->level(), 0.5f); // a marked property is copied
 }

@@ -1,0 +1,9 @@
+#pragma once
+// Registers the audio folder's component types and the loader of generated sounds.
+
+namespace platform::audio {
+
+/// Safe to call more than once.
+void registerTypes();
+
+} // namespace platform::audio

@@ -1,0 +1,7 @@
+#include "platform/prefs/register_types.h"
+
+namespace platform::prefs {
+
+void registerTypes() {}
+
+} // namespace platform::prefs

@@ -1,0 +1,72 @@
+#pragma once
+// Animator: an animation controller driven by named bool and trigger parameters.
+
+#include "platform/core/codecs.h"
+#include "platform/core/component.h"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::render {
+
+/// A named bool parameter, as scene files and dumps show it.
+struct AnimatorParameter {
+    static void describe(Descriptor<AnimatorParameter>& d);
+    std::string name;
+    bool value = false;
+};
+
+/// One firing of a trigger: which, in which frame and at what game time.
+struct FiredTrigger {
+    static void describe(Descriptor<FiredTrigger>& d);
+    std::string name;
+    int frame = 0;
+    float time = 0; ///< [Units: s]
+};
+
+/// Holds the parameters the game sets; the window plays the clips of `controller` from them. A
+/// trigger stays set until the window consumes it or ResetTrigger clears it; every firing is also
+/// kept in a record of the last kRecordLength firings.
+class Animator final : public Component {
+public:
+    static constexpr size_t kRecordLength = 64;
+    static void describe(Descriptor<Animator>& d);
+
+    /// Which model's animations these parameters drive (the window's business).
+    std::string controller;
+    float speed = 1;
+
+    void setBool(std::string_view name, bool value);
+    /// False for a bool that was never set.
+    bool getBool(std::string_view name) const;
+    void setTrigger(std::string_view name);
+    void resetTrigger(std::string_view name);
+    bool isTriggerSet(std::string_view name) const;
+    /// Clears a set trigger and says whether it was set (the window's state machine calls it).
+    bool consumeTrigger(std::string_view name);
+    /// Times `name` has fired since the component was created.
+    int triggerCount(std::string_view name) const;
+    const std::deque<FiredTrigger>& firedRecord() const { return m_record; }
+
+    /// Described as "parameters": the bools, by name.
+    std::vector<AnimatorParameter> parameters() const;
+    void setParameters(std::vector<AnimatorParameter> values);
+    /// Described as "firedTriggers": the record, oldest first (a write replaces it).
+    std::vector<FiredTrigger> firedTriggers() const;
+    void setFiredTriggers(std::vector<FiredTrigger> record);
+
+private:
+    void SetBool(const std::string& name, bool value) { setBool(name, value); }
+    void SetTrigger(const std::string& name) { setTrigger(name); }
+    void ResetTrigger(const std::string& name) { resetTrigger(name); }
+
+    std::map<std::string, bool, std::less<>> m_bools;
+    std::map<std::string, bool, std::less<>> m_triggers;
+    std::map<std::string, int, std::less<>> m_counts;
+    std::deque<FiredTrigger> m_record;
+};
+
+} // namespace platform::render

@@ -1,0 +1,43 @@
+#include "platform/render/renderer.h"
+
+#include "platform/core/type_registry.h"
+
+namespace platform::render {
+
+void Renderer::describe(Descriptor<Renderer>& d) {
+    d.field("materials", &Renderer::materials).method("SetColor", &Renderer::SetColor);
+}
+
+Material* Renderer::material(size_t index) {
+    if (index >= materials.size() || !materials[index]) return nullptr;
+    if (m_instances.size() < materials.size()) m_instances.resize(materials.size());
+    auto& slot = m_instances[index];
+    // A new shared material in that slot (a scene or script write) starts a fresh copy.
+    if (!slot || !(slot->source == materials[index])) slot = Instance{materials[index], *materials[index]};
+    return &slot->value;
+}
+
+const Material* Renderer::drawnMaterial(size_t index) const {
+    if (index >= materials.size() || !materials[index]) return nullptr;
+    if (index < m_instances.size() && m_instances[index] && m_instances[index]->source == materials[index])
+        return &m_instances[index]->value;
+    return materials[index].get();
+}
+
+bool Renderer::setColor(std::string_view property, Color value) {
+    Material* m = material(0);
+    if (!m) return false;
+    m->setColor(property, value);
+    return true;
+}
+
+Color Renderer::getColor(std::string_view property) const {
+    const Material* m = drawnMaterial(0);
+    return m ? m->color(property) : Color{0, 0, 0, 0};
+}
+
+void MeshRenderer::describe(Descriptor<MeshRenderer>& d) { d.base<Renderer>(); }
+
+void MeshFilter::describe(Descriptor<MeshFilter>& d) { d.field("mesh", &MeshFilter::mesh); }
+
+} // namespace platform::render

@@ -1,0 +1,7 @@
+#include "platform/services/register_types.h"
+
+namespace platform::services {
+
+void registerTypes() {}
+
+} // namespace platform::services

@@ -1,0 +1,65 @@
+#include "platform/ui/canvas.h"
+
+#include "platform/core/engine.h"
+#include "platform/ui/interface_system.h"
+#include "platform/ui/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::ui {
+
+void Canvas::describe(Descriptor<Canvas>& d) {
+    d.field("sortOrder", &Canvas::sortOrder)
+        .field("referenceResolution", &Canvas::referenceResolution)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+float Canvas::scaleFactor() const {
+    const Engine& e = engine();
+    const float refW = referenceResolution.x > 0 ? referenceResolution.x : 1280.0f;
+    const float refH = referenceResolution.y > 0 ? referenceResolution.y : 720.0f;
+    const float w = static_cast<float>(std::max(1, e.screenWidth()));
+    const float h = static_cast<float>(std::max(1, e.screenHeight()));
+    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    // Blending in log space keeps the factor the same whichever way the screen is stretched.
+    const float logScale = std::log2(w / refW) * (1 - m) + std::log2(h / refH) * m;
+    return std::exp2(logScale);
+}
+
+Vec2 Canvas::size() const {
+    const float s = scaleFactor();
+    return {static_cast<float>(engine().screenWidth()) / s, static_cast<float>(engine().screenHeight()) / s};
+}
+
+bool Canvas::isRoot() const {
+    const GameObject* p = gameObject().parent();
+    return !p || !p->getComponentInParent<Canvas>();
+}
+
+void Canvas::placeOnScreen() {
+    if (!isRoot()) return;
+    Transform& t = transform();
+    const float s = scaleFactor();
+    const Vec3 centre{static_cast<float>(engine().screenWidth()) / 2, static_cast<float>(engine().screenHeight()) / 2,
+                      0};
+    // Writing only real changes keeps the transform change counter quiet for physics.
+    if (t.rotation() != Quat(1, 0, 0, 0)) t.setRotation(Quat(1, 0, 0, 0));
+    if (t.localScale() != Vec3(s, s, 1)) t.setLocalScale(Vec3(s, s, 1));
+    if (t.position() != centre) t.setPosition(centre);
+}
+
+void Canvas::awake() { (void)engine().system<InterfaceSystem>(); }
+
+void Canvas::onEnable() { layoutCanvas(*this); }
+
+Canvas* canvasOf(const GameObject& object) { return object.getComponentInParent<Canvas>(); }
+
+Canvas* rootCanvasOf(const GameObject& object) {
+    Canvas* root = nullptr;
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (auto* c = o->getComponent<Canvas>()) root = c;
+    return root;
+}
+
+} // namespace platform::ui

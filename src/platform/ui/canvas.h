@@ -1,0 +1,41 @@
+#pragma once
+// Canvas: a screen-space interface layer laid out on a reference size scaled to the screen.
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace platform::ui {
+
+/// The root of an interface tree. A root canvas places its own transform at the screen centre with
+/// the scale factor, so that world positions below it are pixels (origin bottom-left, y up).
+/// A canvas below another canvas only gates its subtree with its enabled flag.
+class Canvas final : public Component {
+public:
+    static void describe(Descriptor<Canvas>& d);
+
+    /// Higher orders draw over lower ones and take pointers first.
+    int sortOrder = 0;
+    /// The layout size the interface was designed for. [Units: canvas units]
+    Vec2 referenceResolution{1280, 720};
+    /// 0 scales with the screen width, 1 with its height, in between a log-space blend. [Limit: 0..1]
+    float matchWidthOrHeight = 0.5f;
+
+    /// Pixels per canvas unit for the engine's current screen size.
+    float scaleFactor() const;
+    /// The canvas size in canvas units (the screen size divided by the scale factor).
+    Vec2 size() const;
+    /// True when no parent object carries a canvas.
+    bool isRoot() const;
+    /// Puts a root canvas's transform where the screen is (no effect on nested canvases).
+    void placeOnScreen();
+
+    void awake() override;
+    void onEnable() override;
+};
+
+/// The canvas nearest `object` among itself and its parents, or nullptr.
+Canvas* canvasOf(const GameObject& object);
+/// The root canvas above `object` (itself included), or nullptr.
+Canvas* rootCanvasOf(const GameObject& object);
+
+} // namespace platform::ui

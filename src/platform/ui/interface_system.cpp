@@ -1,0 +1,109 @@
+#include "platform/ui/interface_system.h"
+
+#include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/pointer_event.h"
+#include "platform/ui/rect_transform.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+
+namespace {
+
+void collectGraphics(const GameObject& o, std::vector<Graphic*>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (const auto* c = o.getComponent<Canvas>(); c && !c->enabled()) return;
+    for (const auto& comp : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->alive() && g->isActiveAndEnabled()) out.push_back(g);
+    for (const auto& child : o.children())
+        collectGraphics(*child, out);
+}
+
+// Hooks may add or destroy components, so the list is taken before any runs.
+template <class Hook> void deliver(GameObject& target, Hook hook) {
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : target.components())
+        receivers.emplace_back(c.get());
+    for (const Ref<Component>& r : receivers)
+        if (Component* c = r.get(); c && c->isActiveAndEnabled()) hook(*c);
+}
+
+} // namespace
+
+InterfaceSystem::InterfaceSystem(Engine& engine) : EngineSystem(engine), m_input(engine.system<input::InputSystem>()) {}
+
+void InterfaceSystem::input() {
+    layout();
+    for (const input::PointerSample& s : m_input.pointerSamples()) {
+        if (s.kind == input::PointerSample::Kind::Down)
+            pointerDown(s.pointerId, s.position);
+        else
+            pointerUp(s.pointerId, s.position);
+    }
+}
+
+void InterfaceSystem::interfacePass() { layout(); }
+
+void InterfaceSystem::layout() {
+    for (Canvas* c : engine().findObjectsOfType<Canvas>())
+        if (c->isRoot()) layoutCanvas(*c);
+}
+
+std::vector<Canvas*> InterfaceSystem::canvasesInOrder() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : engine().findObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled() && c->isRoot()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+std::vector<Graphic*> InterfaceSystem::graphicsInDrawOrder() const {
+    std::vector<Graphic*> out;
+    for (Canvas* c : canvasesInOrder())
+        collectGraphics(c->gameObject(), out);
+    return out;
+}
+
+GameObject* InterfaceSystem::raycast(Vec2 point) const {
+    const std::vector<Graphic*> graphics = graphicsInDrawOrder();
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
+        if ((*it)->raycastTarget && screenRect((*it)->gameObject()).contains(point)) return &(*it)->gameObject();
+    return nullptr;
+}
+
+GameObject* InterfaceSystem::pressedBy(int pointerId) const {
+    auto it = m_presses.find(pointerId);
+    return it == m_presses.end() ? nullptr : it->second.target.get();
+}
+
+void InterfaceSystem::pointerDown(int pointerId, Vec2 position) {
+    GameObject* target = raycast(position);
+    m_presses[pointerId] = {Ref<GameObject>(target), position};
+    if (!target) return;
+    PointerEvent e{pointerId, position, position, Ref<GameObject>(target), Ref<GameObject>(target)};
+    deliver(*target, [&](Component& c) { c.onPointerDown(e); });
+}
+
+void InterfaceSystem::pointerUp(int pointerId, Vec2 position) {
+    auto it = m_presses.find(pointerId);
+    if (it == m_presses.end()) return;
+    const Press press = it->second;
+    m_presses.erase(it);
+    GameObject* target = press.target.get();
+    if (!target) return;
+    GameObject* over = raycast(position);
+    PointerEvent e{pointerId, position, press.position, press.target, Ref<GameObject>(over)};
+    deliver(*target, [&](Component& c) { c.onPointerUp(e); });
+
+    // A click: down and up on the same button (a label inside a button counts as the button).
+    Ref<Button> downButton(target->getComponentInParent<Button>());
+    Button* upButton = over ? over->getComponentInParent<Button>() : nullptr;
+    if (downButton && downButton.get() == upButton) (void)upButton->press();
+}
+
+} // namespace platform::ui

@@ -1,0 +1,118 @@
+#include "platform/ui/rect_transform.h"
+
+#include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr Vec2 kLooseSize{100, 100};
+
+// Where the anchor reference point of `rt` lies in its parent's local space (origin at the parent's pivot).
+Vec2 anchorReference(const RectTransform& rt, Vec2 parentSize, Vec2 parentPivot) {
+    const Vec2 parentMin = -parentPivot * parentSize;
+    const Vec2 anchor = rt.anchorMin + (rt.anchorMax - rt.anchorMin) * rt.pivot;
+    return parentMin + anchor * parentSize;
+}
+
+bool underCanvas(const GameObject& o) { return o.parent() && canvasOf(*o.parent()); }
+
+} // namespace
+
+void RectTransform::describe(Descriptor<RectTransform>& d) {
+    d.field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .field("anchoredPosition", &RectTransform::anchoredPosition);
+}
+
+Vec2 RectTransform::size() const {
+    const GameObject* parent = gameObject().parent();
+    const Vec2 parentSize = parent && underCanvas(gameObject()) ? rectSize(*parent) : Vec2(0);
+    return glm::max((anchorMax - anchorMin) * parentSize + sizeDelta, Vec2(0));
+}
+
+Rect RectTransform::localRect() const {
+    const Vec2 s = size();
+    const Vec2 min = -pivot * s;
+    return {min.x, min.y, s.x, s.y};
+}
+
+void RectTransform::applyLayout() {
+    const GameObject& self = gameObject();
+    // A root canvas keeps its own place; its RectTransform, if any, is only a size record.
+    if (const auto* c = self.getComponent<Canvas>(); c && c->isRoot()) return;
+    Transform& t = transform();
+    const Vec3 local = t.localPosition();
+    const Vec2 localXY{local.x, local.y};
+    if (!underCanvas(self)) {
+        // Outside a canvas only the starting state is noted, so that moves made before the element
+        // reaches a canvas count as moves by code.
+        if (!m_laidOut) {
+            m_laidOut = true;
+            m_lastAnchored = anchoredPosition;
+            m_lastLocal = localXY;
+            m_hasReference = false;
+        }
+        return;
+    }
+    const GameObject& parent = *self.parent();
+    const Vec2 reference = anchorReference(*this, rectSize(parent), rectPivot(parent));
+
+    const bool anchoredWritten = !m_laidOut || anchoredPosition != m_lastAnchored;
+    const bool movedByCode = !anchoredWritten && localXY != m_lastLocal;
+    const bool parentChanged = !m_hasReference || reference != m_lastReference;
+    if (!anchoredWritten && !movedByCode && !parentChanged) return;
+    if (movedByCode) anchoredPosition = localXY - reference;
+    else t.setLocalPosition(Vec3(reference + anchoredPosition, local.z));
+
+    m_laidOut = true;
+    m_hasReference = true;
+    m_lastAnchored = anchoredPosition;
+    m_lastReference = reference;
+    const Vec3 now = t.localPosition();
+    m_lastLocal = {now.x, now.y};
+}
+
+void RectTransform::onEnable() { applyLayout(); }
+
+Vec2 rectSize(const GameObject& object) {
+    if (const auto* c = object.getComponent<Canvas>(); c && c->isRoot()) return c->size();
+    if (const auto* rt = object.getComponent<RectTransform>()) return rt->size();
+    if (object.getComponent<Canvas>() && object.parent()) return rectSize(*object.parent());
+    return canvasOf(object) ? kLooseSize : Vec2(0);
+}
+
+Vec2 rectPivot(const GameObject& object) {
+    if (const auto* c = object.getComponent<Canvas>(); c && c->isRoot()) return {0.5f, 0.5f};
+    if (const auto* rt = object.getComponent<RectTransform>()) return rt->pivot;
+    if (object.getComponent<Canvas>() && object.parent()) return rectPivot(*object.parent());
+    return {0.5f, 0.5f};
+}
+
+Rect screenRect(const GameObject& object) {
+    const Vec2 s = rectSize(object);
+    const Vec2 min = -rectPivot(object) * s;
+    const Vec2 corners[4] = {min, min + Vec2(s.x, 0), min + Vec2(0, s.y), min + s};
+    const Transform& t = object.transform();
+    Vec2 lo{0}, hi{0};
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 w = t.transformPoint(Vec3(corners[i], 0));
+        const Vec2 p{w.x, w.y};
+        lo = i == 0 ? p : glm::min(lo, p);
+        hi = i == 0 ? p : glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void layoutCanvas(Canvas& canvas) {
+    canvas.placeOnScreen();
+    for (RectTransform* rt : canvas.gameObject().getComponentsInChildren<RectTransform>(true))
+        rt->applyLayout();
+}
+
+} // namespace platform::ui

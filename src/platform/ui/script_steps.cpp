@@ -1,0 +1,114 @@
+#include "platform/ui/script_steps.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/button.h"
+
+namespace platform::ui {
+
+namespace {
+
+bool fail(std::string& error, std::string message) {
+    error = std::move(message);
+    return false;
+}
+
+bool onlyKeys(const Json& step, std::initializer_list<const char*> keys, std::string& error) {
+    for (const auto& [key, value] : step.items()) {
+        bool known = false;
+        for (const char* k : keys)
+            known = known || key == k;
+        if (!known) return fail(error, "unexpected key \"" + key + "\" in an input step");
+    }
+    return true;
+}
+
+bool axisStep(Engine& engine, const Json& step, std::string& error) {
+    if (!onlyKeys(step, {"axis", "value"}, error)) return false;
+    const Json& name = step["axis"];
+    if (!name.is_string() || name.get<std::string>().empty()) return fail(error, "\"axis\" needs an axis name");
+    if (!step.contains("value")) return fail(error, "axis step needs a \"value\"");
+    const Json& value = step["value"];
+    auto& input = engine.system<input::InputSystem>();
+    if (value.is_null()) {
+        input.setScriptAxis(name.get<std::string>(), std::nullopt);
+        return true;
+    }
+    if (!value.is_number()) return fail(error, "axis \"value\" must be a number or null");
+    input.setScriptAxis(name.get<std::string>(), value.get<float>());
+    return true;
+}
+
+bool buttonStep(Engine& engine, const Json& step, std::string& error) {
+    if (!onlyKeys(step, {"button", "state"}, error)) return false;
+    const Json& name = step["button"];
+    if (!name.is_string() || name.get<std::string>().empty()) return fail(error, "\"button\" needs a button name");
+    const Json& state = step.contains("state") ? step["state"] : Json();
+    using S = input::InputSystem::ScriptButton;
+    S s;
+    if (state == "down")
+        s = S::Down;
+    else if (state == "up")
+        s = S::Up;
+    else if (state == "press")
+        s = S::Press;
+    else
+        return fail(error, "button \"state\" must be \"down\", \"up\" or \"press\"");
+    engine.system<input::InputSystem>().scriptButton(name.get<std::string>(), s);
+    return true;
+}
+
+bool touchStep(Engine& engine, const Json& step, std::string& error) {
+    if (!onlyKeys(step, {"touch"}, error)) return false;
+    const Json& t = step["touch"];
+    if (!t.is_object()) return fail(error, "\"touch\" must be an object with id, phase, x and y");
+    if (!t.contains("id") || !t["id"].is_number_integer()) return fail(error, "touch needs an integer \"id\"");
+    const Json& phase = t.contains("phase") ? t["phase"] : Json();
+    if (phase != "began" && phase != "moved" && phase != "ended")
+        return fail(error, "touch \"phase\" must be \"began\", \"moved\" or \"ended\"");
+    const bool hasX = t.contains("x"), hasY = t.contains("y");
+    if ((hasX && !t["x"].is_number()) || (hasY && !t["y"].is_number()))
+        return fail(error, "touch \"x\" and \"y\" must be numbers (pixels)");
+    if (phase != "ended" && !(hasX && hasY)) return fail(error, "touch needs \"x\" and \"y\"");
+    if (hasX != hasY) return fail(error, "touch needs both \"x\" and \"y\" or neither");
+    const int64_t id64 = t["id"].get<int64_t>();
+    if (id64 < 0 || id64 > 1000) return fail(error, "touch \"id\" must be within 0..1000");
+    const int id = static_cast<int>(id64);
+    std::optional<Vec2> at;
+    if (hasX) at = Vec2(t["x"].get<float>(), t["y"].get<float>());
+
+    auto& input = engine.system<input::InputSystem>();
+    Status s = phase == "began"   ? input.beginTouch(id, *at)
+               : phase == "moved" ? input.moveTouch(id, *at)
+                                  : input.endTouch(id, at);
+    if (!s.ok()) return fail(error, s.error);
+    return true;
+}
+
+bool clickStep(Engine& engine, const Json& step, std::string& error) {
+    if (!onlyKeys(step, {"click"}, error)) return false;
+    const Json& path = step["click"];
+    if (!path.is_string() || path.get<std::string>().empty()) return fail(error, "\"click\" needs an object path");
+    const std::string p = path.get<std::string>();
+    GameObject* object = engine.find(p);
+    if (!object) return fail(error, "click: no object at \"" + p + "\"");
+    auto* button = object->getComponent<Button>();
+    if (!button) return fail(error, "click: \"" + p + "\" has no Button");
+    if (!button->press()) log::info("click: \"" + p + "\" is not interactable or not active; nothing happens");
+    return true;
+}
+
+} // namespace
+
+bool applyScriptStep(Engine& engine, const Json& step, std::string& error) {
+    error.clear();
+    if (!step.is_object()) return false;
+    if (step.contains("axis")) return axisStep(engine, step, error);
+    if (step.contains("button")) return buttonStep(engine, step, error);
+    if (step.contains("touch")) return touchStep(engine, step, error);
+    if (step.contains("click")) return clickStep(engine, step, error);
+    return false;
+}
+
+} // namespace platform::ui

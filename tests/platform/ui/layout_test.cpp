@@ -1,0 +1,108 @@
+#include "test_world.h"
+#include "ui_probes.h"
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace platform;
+using ui::Rect;
+
+namespace {
+
+void expectRect(Rect got, Rect want) {
+    EXPECT_NEAR(got.x, want.x, 1e-3f);
+    EXPECT_NEAR(got.y, want.y, 1e-3f);
+    EXPECT_NEAR(got.width, want.width, 1e-3f);
+    EXPECT_NEAR(got.height, want.height, 1e-3f);
+}
+
+class LayoutTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ui_probes::registerAll();
+        ASSERT_TRUE(world.load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Corner", "components": [{"type": "RectTransform", "fields": {"anchorMin": [1, 1],
+                "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [200, 100], "anchoredPosition": [-10, -10]}}]},
+            {"name": "Panel", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0],
+                "anchorMax": [1, 1], "sizeDelta": [-20, -20]}}],
+             "children": [{"name": "Dot", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0],
+                "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [10, 10], "anchoredPosition": [5, 5]}}]}]},
+            {"name": "Loose", "position": [40, 0, 0], "components": [{"type": "RectTransform"}]}]}]})"));
+    }
+    Rect rectOf(const char* path) { return ui::screenRect(world.object(path)); }
+    testing_support::TestWorld world;
+};
+
+TEST_F(LayoutTest, AnchorsPivotAndSizePlaceElementsOnTheReferenceScreen) {
+    expectRect(rectOf("Canvas"), {0, 0, 1280, 720});
+    expectRect(rectOf("Canvas/Corner"), {1070, 610, 200, 100});
+    expectRect(rectOf("Canvas/Panel"), {10, 10, 1260, 700});
+    expectRect(rectOf("Canvas/Panel/Dot"), {15, 15, 10, 10});
+    // Under a canvas anchoredPosition places the element; the object's own position is replaced.
+    expectRect(rectOf("Canvas/Loose"), {640 - 50, 360 - 50, 100, 100});
+}
+
+TEST_F(LayoutTest, ALargerScreenScalesTheLayoutAndKeepsAnchoredPositions) {
+    world.engine().setScreenSize(2560, 1440);
+    world.frames(1);
+    EXPECT_FLOAT_EQ(world.object("Canvas").getComponent<ui::Canvas>()->scaleFactor(), 2);
+    expectRect(rectOf("Canvas/Corner"), {2140, 1220, 400, 200});
+    expectRect(rectOf("Canvas/Panel/Dot"), {30, 30, 20, 20});
+
+    // A wider screen blends width and height scaling half and half in log space.
+    world.engine().setScreenSize(1920, 720);
+    world.frames(1);
+    auto& canvas = *world.object("Canvas").getComponent<ui::Canvas>();
+    EXPECT_NEAR(canvas.scaleFactor(), std::sqrt(1.5f), 1e-5f);
+    canvas.matchWidthOrHeight = 0;
+    EXPECT_NEAR(canvas.scaleFactor(), 1.5f, 1e-5f);
+    world.frames(1);
+    expectRect(rectOf("Canvas/Corner"), {1920 - 15 - 300, 720 - 15 - 150, 300, 150});
+}
+
+TEST_F(LayoutTest, CodeMovingAndScalingTransformsIsWhatTheRectsShow) {
+    // A pixel position written by code (as bubbles are placed) is where the element is, and stays.
+    GameObject& loose = world.object("Canvas/Loose");
+    loose.transform().setPosition({300, -100, 0});
+    world.frames(2);
+    EXPECT_EQ(rectOf("Canvas/Loose").center(), Vec2(300, -100));
+    EXPECT_EQ(loose.getComponent<ui::RectTransform>()->anchoredPosition, Vec2(300 - 640, -100 - 360));
+
+    // A write of anchoredPosition moves it at the next layout.
+    loose.getComponent<ui::RectTransform>()->anchoredPosition = {0, 0};
+    world.frames(1);
+    EXPECT_EQ(rectOf("Canvas/Loose").center(), Vec2(640, 360));
+
+    // Scale about the pivot: a button shrunk to nothing covers nothing.
+    GameObject& corner = world.object("Canvas/Corner");
+    corner.transform().setLocalScale({0.5f, 0.5f, 1});
+    expectRect(rectOf("Canvas/Corner"), {1170, 660, 100, 50});
+    corner.transform().setLocalScale({0, 0, 0});
+    EXPECT_EQ(rectOf("Canvas/Corner").width, 0);
+}
+
+TEST_F(LayoutTest, ACopyMovedByCodeAfterJoiningACanvasStaysWhereCodePutIt) {
+    // As bubbles are made: a copy at the scene root, put under the canvas, moved to a pixel position.
+    GameObject* bubble = world.engine().instantiate(world.object("Canvas/Corner"));
+    ASSERT_NE(bubble, nullptr);
+    bubble->transform().setParent(&world.object("Canvas").transform(), true);
+    bubble->transform().setPosition({300, -100, 0});
+    world.frames(2);
+    const Rect r = rectOf("Canvas/Corner(Clone)");
+    EXPECT_EQ(r.max(), Vec2(300, -100)) << "the pivot (top right) is where code put it";
+}
+
+TEST_F(LayoutTest, ObjectsOutsideAnyCanvasHaveNoRect) {
+    GameObject& o = world.engine().createObject("Plain");
+    auto& rt = o.addComponent<ui::RectTransform>();
+    rt.anchoredPosition = {5, 5};
+    rt.applyLayout();
+    EXPECT_EQ(o.transform().position(), Vec3(0));
+    EXPECT_EQ(ui::screenRect(o).width, 100) << "only the size delta counts without a parent rect";
+}
+
+} // namespace
