@@ -100,6 +100,22 @@ public:
         return add(std::move(m));
     }
 
+    /// A value that can be read (dumped, followed by selectors) but not set.
+    template <class V>
+    Descriptor& property(std::string name, V (T::*getter)() const) {
+        using P = std::remove_cvref_t<V>;
+        Member m;
+        m.name = std::move(name);
+        m.type = valueType<P>();
+        m.copied = false;
+        m.get = [getter](const void* o) {
+            const P value = (static_cast<const T*>(o)->*getter)();
+            return valueType<P>()->toJson(&value);
+        };
+        m.set = [n = m.name](void*, const Json&, ReadContext&) { return Status::fail("'" + n + "' is read-only"); };
+        return add(std::move(m));
+    }
+
     /// An operation a button, delayed call or script may call; overloads are told apart by arity.
     template <class R, class... A>
     Descriptor& method(std::string name, R (T::*fn)(A...)) {

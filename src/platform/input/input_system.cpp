@@ -98,7 +98,10 @@ void InputSystem::applyTouchEvent(const TouchEvent& e) {
 
 float InputSystem::axis(std::string_view name) const {
     if (auto it = m_scriptAxes.find(name); it != m_scriptAxes.end()) return it->second;
-    if (auto it = m_virtualAxes.find(name); it != m_virtualAxes.end() && it->second->replacesDeviceAxis())
+    // A replacing virtual axis (a touch pad) wins while it reads anything; at rest it lets the
+    // keyboard, gamepad and mouse through, so the same scene plays on a desktop.
+    if (auto it = m_virtualAxes.find(name);
+        it != m_virtualAxes.end() && it->second->replacesDeviceAxis() && it->second->value() != 0.0f)
         return it->second->value();
     if (isPointerAxis(name)) return pointerAxis(name);
     if (auto it = m_deviceAxes.find(name); it != m_deviceAxes.end()) return it->second;

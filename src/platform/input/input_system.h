@@ -7,7 +7,8 @@
 // Writes land between frames or during one; the input stage (frame step 4) turns them into this
 // frame's state: touch phases, pointer down/up samples, button edges and pointer axes. Reading an
 // axis by name gives, in order of precedence: a script override, a registered virtual axis that
-// replaces the device axis, the device axis (the pointer axes for "Mouse X" and "Mouse Y"), else 0.
+// replaces the device axis while it reads non-zero, the device axis (the pointer axes for
+// "Mouse X" and "Mouse Y"), else 0.
 
 #include "platform/core/engine_system.h"
 #include "platform/core/value_type.h"

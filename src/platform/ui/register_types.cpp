@@ -22,8 +22,7 @@ void registerTypes() {
         r.add<Text>("Text");
         r.add<Outline>("Outline");
         r.add<Button>("Button");
-        AssetLibrary::global().setLoader<Sprite>(
-            [](std::string_view name, std::string& error) { return generateSprite(name, error); });
+        AssetLibrary::global().setLoader<Sprite>(loadSprite);
         return true;
     }();
     (void)done;

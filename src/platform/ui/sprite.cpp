@@ -1,6 +1,7 @@
 #include "platform/ui/sprite.h"
 
 #include <cmath>
+#include <map>
 
 namespace platform::ui {
 
@@ -18,7 +19,21 @@ uint32_t fnv1a(std::string_view s) {
     return h;
 }
 
+std::map<std::string, SpriteRecipe, std::greater<>>& recipes() {
+    // Ordered from the longest-sorting prefix down, so that a more specific prefix is tried first.
+    static std::map<std::string, SpriteRecipe, std::greater<>> r;
+    return r;
+}
+
 } // namespace
+
+void addSpriteRecipe(std::string prefix, SpriteRecipe recipe) { recipes()[std::move(prefix)] = std::move(recipe); }
+
+std::shared_ptr<const Sprite> loadSprite(std::string_view name, std::string& error) {
+    for (const auto& [prefix, recipe] : recipes())
+        if (name.starts_with(prefix)) return recipe(name, error);
+    return generateSprite(name, error);
+}
 
 std::shared_ptr<const Sprite> generateSprite(std::string_view name, std::string& error) {
     if (!name.starts_with(kPrefix) || name.size() == kPrefix.size()) {

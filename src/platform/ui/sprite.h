@@ -2,6 +2,7 @@
 // Sprite: a small RGBA picture that images show, loaded by name through the AssetLibrary.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,5 +21,14 @@ struct Sprite {
 /// The picture for "sprites/<name>": a generated 16×16 badge whose colour comes from the name
 /// (the same name gives the same picture on every machine). nullptr and `error` for other names.
 std::shared_ptr<const Sprite> generateSprite(std::string_view name, std::string& error);
+
+using SpriteRecipe = std::function<std::shared_ptr<const Sprite>(std::string_view name, std::string& error)>;
+
+/// Makes the sprites whose names start with `prefix` ("sprites/items/") with `recipe`; the longest
+/// matching prefix wins, and names no recipe claims fall back to generateSprite.
+void addSpriteRecipe(std::string prefix, SpriteRecipe recipe);
+
+/// The sprite loader of the asset library: the recipes, then generateSprite.
+std::shared_ptr<const Sprite> loadSprite(std::string_view name, std::string& error);
 
 } // namespace platform::ui

@@ -29,8 +29,10 @@ public:
     bool now = true;
     void update() override {
         if (GameObject* v = victim.get()) {
-            if (now) engine().destroyImmediate(*v);
-            else engine().destroy(*v);
+            if (now)
+                engine().destroyImmediate(*v);
+            else
+                engine().destroy(*v);
         }
     }
 };
@@ -137,8 +139,8 @@ TEST_F(EngineTest, CopiesAreNamedCloneAndTheirReferencesPointIntoTheCopy) {
     ASSERT_NE(proto, nullptr);
     EXPECT_FALSE(proto->activeInHierarchy()); // templates never run
     take();
-    GameObject* copy = world.engine().instantiate(*proto, {1, 2, 3}, quatFromEuler({0, 90, 0}),
-                                                  &world.object("Walls").transform());
+    GameObject* copy =
+        world.engine().instantiate(*proto, {1, 2, 3}, quatFromEuler({0, 90, 0}), &world.object("Walls").transform());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->name(), "Door(Clone)");
     EXPECT_EQ(copy->path(), "Walls/Door(Clone)");
@@ -146,7 +148,7 @@ TEST_F(EngineTest, CopiesAreNamedCloneAndTheirReferencesPointIntoTheCopy) {
     auto* h = copy->getComponent<probes::Holder>();
     EXPECT_EQ(h->count, 4);
     EXPECT_EQ(h->target.get(), &copy->transform().child(0)->gameObject()); // remapped into the copy
-    EXPECT_EQ(h->prefab.get(), world.engine().findTemplate("Key")); // outside the copy: kept
+    EXPECT_EQ(h->prefab.get(), world.engine().findTemplate("Key"));        // outside the copy: kept
     EXPECT_EQ(take(), (std::vector<std::string>{"h.awake", "h.onEnable"}));
     GameObject* again = world.engine().instantiate(*copy);
     EXPECT_EQ(again->name(), "Door(Clone)(Clone)");

@@ -18,10 +18,10 @@ TEST(EulerAngles, FollowTheRollPitchYawConventionBothWays) {
     const float h = 0.70710678f;
     const Case cases[] = {
         {{0, 0, 0}, {1, 0, 0, 0}, {0, 0, 1}},
-        {{0, 90, 0}, {h, 0, h, 0}, {1, 0, 0}},   // yaw right looks along +x
+        {{0, 90, 0}, {h, 0, h, 0}, {1, 0, 0}}, // yaw right looks along +x
         {{0, 270, 0}, {-h, 0, h, 0}, {-1, 0, 0}},
-        {{90, 0, 0}, {h, h, 0, 0}, {0, -1, 0}},  // pitch down looks at the ground
-        {{0, 0, 90}, {h, 0, 0, h}, {0, 0, 1}},   // roll keeps the view direction
+        {{90, 0, 0}, {h, h, 0, 0}, {0, -1, 0}}, // pitch down looks at the ground
+        {{0, 0, 90}, {h, 0, 0, h}, {0, 0, 1}},  // roll keeps the view direction
         {{30, 45, 10}, {1, 0, 0, 0}, {0, 0, 1}, false},
     };
     for (const Case& c : cases) {
@@ -47,7 +47,8 @@ TEST(EulerAngles, FollowTheRollPitchYawConventionBothWays) {
 TEST(Random, IntegersNeverReachTheUpperEndFloatsMayReachBoth) {
     Random r(7);
     std::set<int> seen;
-    for (int i = 0; i < 2000; ++i) seen.insert(r.range(0, 4));
+    for (int i = 0; i < 2000; ++i)
+        seen.insert(r.range(0, 4));
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(r.range(5, 5), 5);
     EXPECT_EQ(r.range(5, 3), 5);

@@ -60,6 +60,7 @@ public:
             .field("onPress", &Holder::onPress)
             .property("level", &Holder::level, &Holder::setLevel)
             .copiedIntoClones()
+            .property("doubled", &Holder::doubled)
             .method("Add", &Holder::Add)
             .method("Add", &Holder::AddTwo)
             .method("SetMood", &Holder::SetMood);
@@ -79,6 +80,7 @@ public:
     float level() const { return m_level; }
     void setLevel(float v) { m_level = std::min(v, 1.0f); }
     float m_level = 0;
+    int doubled() const { return count * 2; }
     void Add() { count += 1; }
     void AddTwo(int a, int b) { count += a + b; }
     void SetMood(Mood m) { mood = m; }

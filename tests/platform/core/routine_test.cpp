@@ -10,9 +10,7 @@ namespace {
 // Records the frame at which each step of its routine resumes.
 class Waiter : public Component {
 public:
-    static void describe(Descriptor<Waiter>& d) {
-        d.method("Heal", &Waiter::Heal).method("Hide", &Waiter::Hide);
-    }
+    static void describe(Descriptor<Waiter>& d) { d.method("Heal", &Waiter::Heal).method("Hide", &Waiter::Hide); }
     std::vector<int> resumedAt;
     std::vector<float> resumedTime;
     int heals = 0;
@@ -63,7 +61,8 @@ TEST_F(RoutineTest, WaitResumesInTheFirstFrameWithEnoughElapsedTime) {
         waiter.startRoutine(waiter.run()); // runs at once up to its first wait
         ASSERT_EQ(waiter.resumedAt.size(), 1u);
         EXPECT_EQ(waiter.resumedAt[0], 0);
-        for (int i = 0; i < 100 && waiter.resumedAt.size() < 4; ++i) w.engine().frame(c.frameTime);
+        for (int i = 0; i < 100 && waiter.resumedAt.size() < 4; ++i)
+            w.engine().frame(c.frameTime);
         ASSERT_EQ(waiter.resumedAt.size(), 4u);
         EXPECT_EQ(waiter.resumedAt[1], c.resumeFrame);
         EXPECT_EQ(waiter.resumedAt[2], c.resumeFrame + 1); // one frame later

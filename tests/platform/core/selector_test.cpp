@@ -44,8 +44,10 @@ TEST_F(SelectorTest, ReadsFieldsThroughPathsIndicesAndReferences) {
         {"Player:Transform.active", true},
         {"Player/Camera:Holder.enabled", true},
         {"Player/Camera:Holder.mood", "Calm"},
+        {"Crate:Holder.doubled", 16},
     };
-    for (const auto& [sel, want] : cases) EXPECT_EQ(read(sel), want) << sel;
+    for (const auto& [sel, want] : cases)
+        EXPECT_EQ(read(sel), want) << sel;
 }
 
 TEST_F(SelectorTest, WritesAndCallsWithConvertedArguments) {
@@ -81,8 +83,10 @@ TEST_F(SelectorTest, ReportsWhatIsWrong) {
         Status s = readSelector(world.engine(), sel, out);
         EXPECT_EQ(s.error, message) << sel;
     }
-    EXPECT_EQ(callSelector(world.engine(), "Crate:Holder.Add", Json::array({1})).error, "Holder.Add takes no 1 argument(s)");
+    EXPECT_EQ(callSelector(world.engine(), "Crate:Holder.Add", Json::array({1})).error,
+              "Holder.Add takes no 1 argument(s)");
     EXPECT_EQ(callSelector(world.engine(), "Crate:Holder.SetMood", Json::array({"Sleepy"})).error,
               "argument 1: unknown name 'Sleepy'");
     EXPECT_FALSE(writeSelector(world.engine(), "Crate:Holder.count", "x").ok());
+    EXPECT_EQ(writeSelector(world.engine(), "Crate:Holder.doubled", 4).error, "'doubled' is read-only");
 }

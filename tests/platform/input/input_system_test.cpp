@@ -40,6 +40,9 @@ TEST_F(InputTest, RegisteredVirtualAxisTakesThePlaceOfTheDeviceAxisUntilUnregist
     EXPECT_FLOAT_EQ(in.axis("Mouse X"), 9);
     EXPECT_FLOAT_EQ(in.pointerAxis("Mouse X"), 3) << "the device's pointer axis is never virtual";
     EXPECT_EQ(in.virtualAxis("Horizontal"), h);
+    h->update(0);
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0.5f) << "a pad at rest lets the device axis through";
+    h->update(0.25f);
 
     EXPECT_FALSE(in.registerVirtualAxis(InputSystem::createVirtualAxis("Horizontal"))) << "a name is registered once";
     EXPECT_EQ(in.virtualAxis("Horizontal"), h);

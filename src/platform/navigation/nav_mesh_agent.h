@@ -1,0 +1,63 @@
+#pragma once
+// NavMeshAgent: moves its object over the navigation mesh towards a destination (a DetourCrowd agent).
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace platform::navigation {
+
+class NavMeshSystem;
+
+/// An agent steered by the crowd each frame (late step). Its object's position is kept on the mesh
+/// and its heading turns towards where it moves. Moving the object from code places it anew.
+class NavMeshAgent final : public Component {
+public:
+    static void describe(Descriptor<NavMeshAgent>& d);
+
+    float speed = 3.5f;         ///< [Units: world units / s]
+    float acceleration = 8;     ///< [Units: world units / s²]
+    float angularSpeed = 120;   ///< turning rate [Units: degrees / s]
+    float stoppingDistance = 0; ///< stops this far from the destination [Units: world units]
+    float radius = 0.5f;        ///< [Units: world units]
+    float height = 2;           ///< [Units: world units]
+
+    /// Heads for the mesh point nearest `target` (the nearest reachable one when it cannot be reached).
+    /// False when no mesh lies near the target; the previous destination is kept then.
+    bool SetDestination(Vec3 target);
+    /// Halts the agent where it is, keeping its destination.
+    void Stop();
+    /// Carries on towards the destination after Stop.
+    void Resume();
+    bool isStopped() const { return m_stopped; }
+    void setIsStopped(bool stopped);
+    /// Moves the agent to the mesh point nearest `position`; false when there is none.
+    bool Warp(Vec3 position);
+
+    /// The destination as set (not snapped to the mesh).
+    Vec3 destination() const { return m_destination; }
+    void setDestination(Vec3 target) { SetDestination(target); }
+    bool hasPath() const;
+    /// [Units: world units / s]
+    Vec3 velocity() const;
+    /// Distance left along the path; 0 when there is no destination.
+    float remainingDistance() const;
+    /// True while the agent stands on the mesh.
+    bool isOnNavMesh() const { return m_index >= 0; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    friend class NavMeshSystem;
+    NavMeshSystem* m_system = nullptr;
+    int m_index = -1; ///< crowd slot, -1 when not placed
+    Vec3 m_destination{0};
+    bool m_hasDestination = false;
+    bool m_stopped = false;
+    bool m_registered = false;
+    Vec3 m_written{0}; ///< position last written to the transform
+    float m_appliedSpeed = -1, m_appliedAcceleration = -1, m_appliedRadius = -1, m_appliedHeight = -1;
+};
+
+} // namespace platform::navigation

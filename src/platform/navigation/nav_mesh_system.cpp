@@ -1,0 +1,330 @@
+#include "platform/navigation/nav_mesh_system.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::navigation {
+
+namespace {
+
+constexpr int kMaxQueryNodes = 4096;
+constexpr int kMaxPathPolys = 256;
+// Where to look for the mesh around a destination, widening until something is found.
+constexpr float kTargetExtents[][3] = {{2, 4, 2}, {10, 20, 10}, {50, 100, 50}};
+
+Vec3 toVec(const float* v) { return {v[0], v[1], v[2]}; }
+
+float moveTowardsAngle(float current, float target, float maxDelta) {
+    float delta = std::fmod(target - current, 360.0f);
+    if (delta > 180) delta -= 360;
+    if (delta < -180) delta += 360;
+    if (std::abs(delta) <= maxDelta) return target;
+    return current + (delta > 0 ? maxDelta : -maxDelta);
+}
+
+} // namespace
+
+void NavMeshSystem::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+void NavMeshSystem::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+
+NavMeshSystem::NavMeshSystem(Engine& engine) : EngineSystem(engine), m_filter(std::make_unique<dtQueryFilter>()) {
+    m_filter->setIncludeFlags(0xffff);
+    m_filter->setExcludeFlags(0);
+}
+
+NavMeshSystem::~NavMeshSystem() {
+    for (NavMeshAgent* a : m_agents) {
+        a->m_system = nullptr;
+        a->m_index = -1;
+        a->m_registered = false;
+    }
+}
+
+void NavMeshSystem::setSettings(const NavMeshSettings& settings) {
+    m_settings = settings;
+    m_forceBuild = true;
+}
+
+// [SECTION] building
+
+NavMeshInput NavMeshSystem::collectInput() const {
+    NavMeshInput input;
+    auto* world = engine().findSystem<physics::PhysicsWorld>();
+    if (!world) return input;
+    std::vector<physics::Collider*> sources;
+    for (physics::Collider* c : world->colliders())
+        if (c->queryable() && !c->isTrigger && c->navMeshArea != physics::NavMeshArea::Ignore) sources.push_back(c);
+    // Creation order keeps the input, and so the cache key, the same from run to run.
+    std::sort(sources.begin(), sources.end(),
+              [](const physics::Collider* a, const physics::Collider* b) { return a->serial() < b->serial(); });
+    for (const physics::Collider* c : sources) {
+        physics::TriangleSoup soup;
+        c->appendTriangles(soup);
+        const bool walkable = c->navMeshArea == physics::NavMeshArea::Walkable;
+        const int base = static_cast<int>(input.vertices.size() / 3);
+        for (Vec3 v : soup.vertices)
+            input.vertices.insert(input.vertices.end(), {v.x, v.y, v.z});
+        for (size_t t = 0; t + 2 < soup.indices.size(); t += 3) {
+            int i0 = soup.indices[t], i1 = soup.indices[t + 1], i2 = soup.indices[t + 2];
+            if (walkable) {
+                // Either winding counts as walkable from above.
+                const Vec3 a = soup.vertices[static_cast<size_t>(i0)], b = soup.vertices[static_cast<size_t>(i1)],
+                           cc = soup.vertices[static_cast<size_t>(i2)];
+                if (glm::cross(b - a, cc - a).y < 0) std::swap(i1, i2);
+            }
+            input.triangles.insert(input.triangles.end(), {base + i0, base + i1, base + i2});
+            input.areas.push_back(walkable ? kAreaWalkable : kAreaObstacle);
+        }
+    }
+    return input;
+}
+
+bool NavMeshSystem::sourcesChanged() {
+    auto* world = engine().findSystem<physics::PhysicsWorld>();
+    const uint64_t epoch = world ? world->navigationEpoch() : 0;
+    return m_forceBuild || epoch != m_builtEpoch;
+}
+
+bool NavMeshSystem::ensureBuilt() {
+    if (auto* world = engine().findSystem<physics::PhysicsWorld>()) world->syncTransforms();
+    if (sourcesChanged()) build();
+    return hasMesh();
+}
+
+void NavMeshSystem::build() {
+    auto* world = engine().findSystem<physics::PhysicsWorld>();
+    m_builtEpoch = world ? world->navigationEpoch() : 0;
+    m_forceBuild = false;
+    for (NavMeshAgent* a : m_agents)
+        a->m_index = -1;
+    m_crowd.reset();
+    m_query.reset();
+    m_mesh.reset();
+    m_info = NavMeshBuildInfo();
+
+    const NavMeshInput input = collectInput();
+    m_info.key = navMeshKey(input, m_settings);
+    NavMeshData data;
+    std::string error;
+    m_info.fromCache = m_cache.load(m_info.key, data);
+    if (m_info.fromCache) m_mesh = createNavMesh(data, error);
+    if (!m_mesh) {
+        // Not cached, or the cached file did not make a mesh: build from the input.
+        m_info.fromCache = false;
+        if (!buildNavMesh(input, m_settings, data, error)) {
+            log::error("navigation mesh: " + error);
+            m_info.failed = true;
+            data = NavMeshData();
+        } else if (!m_cache.store(m_info.key, data, error)) {
+            log::warning("navigation mesh: " + error);
+        }
+        m_mesh = createNavMesh(data, error);
+        if (!m_mesh) {
+            log::error("navigation mesh: " + error);
+            m_info.failed = true;
+            return;
+        }
+        ++m_builds;
+    } else {
+        ++m_cacheLoads;
+    }
+    m_info.tiles = static_cast<int>(data.tiles.size());
+    m_query.reset(dtAllocNavMeshQuery());
+    if (!m_query || dtStatusFailed(m_query->init(m_mesh.get(), kMaxQueryNodes))) {
+        log::error("navigation mesh: could not create its query");
+        m_query.reset();
+        return;
+    }
+    resetCrowd(std::max(m_capacity, 64));
+}
+
+void NavMeshSystem::resetCrowd(int capacity) {
+    for (NavMeshAgent* a : m_agents)
+        a->m_index = -1;
+    m_crowd.reset();
+    m_capacity = capacity;
+    if (!m_mesh || !hasMesh()) return;
+    // The crowd's neighbour grid uses cells of three times this; 3 keeps a neighbour query at the
+    // agents' collision range to a few cells.
+    float maxRadius = 3;
+    for (const NavMeshAgent* a : m_agents)
+        maxRadius = std::max(maxRadius, a->radius);
+    m_crowd.reset(dtAllocCrowd());
+    if (!m_crowd || !m_crowd->init(capacity, maxRadius, m_mesh.get())) {
+        log::error("navigation mesh: could not create the crowd");
+        m_crowd.reset();
+        return;
+    }
+    m_crowd->getEditableFilter(0)->setIncludeFlags(0xffff);
+    m_crowd->getEditableFilter(0)->setExcludeFlags(0);
+}
+
+// [SECTION] agents
+
+void NavMeshSystem::addAgent(NavMeshAgent& agent) {
+    if (agent.m_registered) return;
+    agent.m_registered = true;
+    agent.m_index = -1;
+    m_agents.push_back(&agent);
+}
+
+void NavMeshSystem::removeAgent(NavMeshAgent& agent) {
+    if (!agent.m_registered) return;
+    unplace(agent);
+    agent.m_registered = false;
+    m_agents.erase(std::remove(m_agents.begin(), m_agents.end(), &agent), m_agents.end());
+}
+
+void NavMeshSystem::unplace(NavMeshAgent& agent) {
+    if (agent.m_index >= 0 && m_crowd) m_crowd->removeAgent(agent.m_index);
+    agent.m_index = -1;
+}
+
+void NavMeshSystem::applyParams(NavMeshAgent& a) {
+    if (a.m_index < 0 || !m_crowd) return;
+    if (a.speed == a.m_appliedSpeed && a.acceleration == a.m_appliedAcceleration && a.radius == a.m_appliedRadius &&
+        a.height == a.m_appliedHeight)
+        return;
+    dtCrowdAgentParams p{};
+    p.radius = std::max(0.01f, a.radius);
+    p.height = std::max(0.01f, a.height);
+    p.maxAcceleration = std::max(0.0f, a.acceleration);
+    p.maxSpeed = std::max(0.0f, a.m_stopped ? 0.0f : a.speed);
+    p.collisionQueryRange = p.radius * 12;
+    p.pathOptimizationRange = p.radius * 30;
+    p.separationWeight = 2;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 3;
+    p.queryFilterType = 0;
+    p.userData = &a;
+    m_crowd->updateAgentParameters(a.m_index, &p);
+    a.m_appliedSpeed = a.speed;
+    a.m_appliedAcceleration = a.acceleration;
+    a.m_appliedRadius = a.radius;
+    a.m_appliedHeight = a.height;
+}
+
+bool NavMeshSystem::place(NavMeshAgent& a) {
+    if (!m_crowd || !m_query) return false;
+    const Vec3 pos = a.transform().position();
+    const float ext[3] = {std::max(2.0f, a.radius * 4), std::max(4.0f, a.height * 2), std::max(2.0f, a.radius * 4)};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(m_query->findNearestPoly(&pos.x, ext, m_filter.get(), &ref, nearest)) || !ref) return false;
+    dtCrowdAgentParams p{};
+    p.radius = std::max(0.01f, a.radius);
+    p.height = std::max(0.01f, a.height);
+    p.maxAcceleration = 1;
+    p.maxSpeed = 1;
+    p.collisionQueryRange = p.radius * 12;
+    p.pathOptimizationRange = p.radius * 30;
+    const int index = m_crowd->addAgent(nearest, &p);
+    if (index < 0) return false;
+    a.m_index = index;
+    a.m_appliedSpeed = -1;
+    applyParams(a);
+    a.transform().setPosition(toVec(nearest));
+    a.m_written = a.transform().position();
+    if (a.m_hasDestination && !a.m_stopped) requestTarget(a);
+    return true;
+}
+
+bool NavMeshSystem::requestTarget(NavMeshAgent& a) {
+    if (!m_query) return false;
+    for (const auto& ext : kTargetExtents) {
+        dtPolyRef ref = 0;
+        float nearest[3];
+        if (dtStatusSucceed(m_query->findNearestPoly(&a.m_destination.x, ext, m_filter.get(), &ref, nearest)) && ref) {
+            if (a.m_index >= 0 && m_crowd) m_crowd->requestMoveTarget(a.m_index, ref, nearest);
+            return true;
+        }
+    }
+    return false;
+}
+
+void NavMeshSystem::writeBack(NavMeshAgent& a, float dt) {
+    const dtCrowdAgent* ag = m_crowd->getAgent(a.m_index);
+    if (!ag || !ag->active) return;
+    Transform& t = a.transform();
+    t.setPosition(toVec(ag->npos));
+    a.m_written = t.position();
+    const Vec3 v = toVec(ag->vel);
+    if (v.x * v.x + v.z * v.z > 0.01f) {
+        const float target = glm::degrees(std::atan2(v.x, v.z));
+        const float yaw = moveTowardsAngle(t.eulerAngles().y, target, std::max(0.0f, a.angularSpeed) * dt);
+        t.setRotation(angleAxis(yaw, kUp));
+    }
+    if (a.m_hasDestination && !a.m_stopped && a.stoppingDistance > 0 && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        a.remainingDistance() <= a.stoppingDistance)
+        m_crowd->resetMoveTarget(a.m_index);
+}
+
+void NavMeshSystem::lateStep(float dt) {
+    ensureBuilt();
+    if (!m_crowd || m_agents.empty()) return;
+    if (static_cast<int>(m_agents.size()) > m_capacity) {
+        int capacity = m_capacity;
+        while (capacity < static_cast<int>(m_agents.size()))
+            capacity *= 2;
+        resetCrowd(capacity);
+        if (!m_crowd) return;
+    }
+    for (NavMeshAgent* a : m_agents) {
+        // An agent whose object was moved by game code starts again from there.
+        if (a->m_index >= 0 && glm::length(a->transform().position() - a->m_written) > 1e-3f) unplace(*a);
+        if (a->m_index < 0) place(*a);
+        applyParams(*a);
+    }
+    m_crowd->update(dt, nullptr);
+    for (NavMeshAgent* a : m_agents)
+        if (a->m_index >= 0) writeBack(*a, dt);
+}
+
+// [SECTION] queries
+
+std::optional<Vec3> NavMeshSystem::nearestPoint(Vec3 p, Vec3 halfExtents) const {
+    if (!m_query) return std::nullopt;
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(m_query->findNearestPoly(&p.x, &halfExtents.x, m_filter.get(), &ref, nearest)) || !ref)
+        return std::nullopt;
+    return toVec(nearest);
+}
+
+std::optional<float> NavMeshSystem::pathLength(Vec3 from, Vec3 to) const {
+    if (!m_query) return std::nullopt;
+    const float ext[3] = {2, 4, 2};
+    dtPolyRef a = 0, b = 0;
+    float pa[3], pb[3];
+    if (dtStatusFailed(m_query->findNearestPoly(&from.x, ext, m_filter.get(), &a, pa)) || !a ||
+        dtStatusFailed(m_query->findNearestPoly(&to.x, ext, m_filter.get(), &b, pb)) || !b)
+        return std::nullopt;
+    dtPolyRef path[kMaxPathPolys];
+    int count = 0;
+    const dtStatus st = m_query->findPath(a, b, pa, pb, m_filter.get(), path, &count, kMaxPathPolys);
+    if (dtStatusFailed(st) || (st & DT_PARTIAL_RESULT) || count == 0) return std::nullopt;
+    float straight[kMaxPathPolys * 3];
+    int n = 0;
+    if (dtStatusFailed(m_query->findStraightPath(pa, pb, path, count, straight, nullptr, nullptr, &n, kMaxPathPolys)))
+        return std::nullopt;
+    float length = 0;
+    for (int i = 1; i < n; ++i)
+        length += glm::length(toVec(&straight[static_cast<size_t>(i) * 3]) -
+                              toVec(&straight[static_cast<size_t>(i - 1) * 3]));
+    return length;
+}
+
+} // namespace platform::navigation

@@ -1,0 +1,101 @@
+#pragma once
+// NavMeshSystem: builds the navigation mesh from walkable colliders and moves the agents on it.
+//
+// Sources are the enabled, non-trigger colliders whose navMeshArea is Walkable (surfaces to walk
+// on, within the slope limit) or NotWalkable (obstacles). The mesh is (re)built in the first late
+// step after the set of sources changes — so at scene load — or loaded from the cache when a mesh
+// of the same input was built before.
+
+#include "platform/core/engine_system.h"
+#include "platform/core/math.h"
+#include "platform/navigation/nav_mesh_builder.h"
+#include "platform/navigation/nav_mesh_cache.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class dtNavMeshQuery;
+class dtCrowd;
+class dtQueryFilter;
+
+namespace platform::navigation {
+
+class NavMeshAgent;
+
+/// What the last build did.
+struct NavMeshBuildInfo {
+    bool fromCache = false;
+    bool failed = false;
+    double milliseconds = 0; ///< wall time of the build or load, for measurements only
+    int tiles = 0;
+    uint64_t key = 0;
+};
+
+class NavMeshSystem final : public EngineSystem {
+public:
+    explicit NavMeshSystem(Engine& engine);
+    ~NavMeshSystem() override;
+
+    /// Frame step 7: rebuild if the sources changed, then move every agent.
+    void lateStep(float dt) override;
+
+    const NavMeshSettings& settings() const { return m_settings; }
+    /// New settings take effect at the next build, which they cause.
+    void setSettings(const NavMeshSettings& settings);
+    /// An empty directory turns the cache off.
+    void setCacheDirectory(std::filesystem::path directory) { m_cache.setDirectory(std::move(directory)); }
+    const std::filesystem::path& cacheDirectory() const { return m_cache.directory(); }
+
+    /// Builds now if the sources changed since the last build; true when a mesh with polygons exists.
+    bool ensureBuilt();
+    /// Forces a build at the next late step (for sources moved after the build).
+    void invalidate() { m_forceBuild = true; }
+    bool hasMesh() const { return m_mesh != nullptr && m_info.tiles > 0; }
+    const NavMeshBuildInfo& lastBuild() const { return m_info; }
+    int buildCount() const { return m_builds; }
+    int cacheLoadCount() const { return m_cacheLoads; }
+
+    /// The closest point of the mesh within `halfExtents` of `p`.
+    std::optional<Vec3> nearestPoint(Vec3 p, Vec3 halfExtents = Vec3(2, 4, 2)) const;
+    /// The length of the shortest path on the mesh, or nothing when `to` cannot be reached.
+    std::optional<float> pathLength(Vec3 from, Vec3 to) const;
+    /// The triangle input the next build would use (world space).
+    NavMeshInput collectInput() const;
+
+private:
+    friend class NavMeshAgent;
+    void addAgent(NavMeshAgent& agent);
+    void removeAgent(NavMeshAgent& agent);
+    void build();
+    void resetCrowd(int capacity);
+    bool place(NavMeshAgent& agent);
+    void unplace(NavMeshAgent& agent);
+    void applyParams(NavMeshAgent& agent);
+    bool requestTarget(NavMeshAgent& agent);
+    void writeBack(NavMeshAgent& agent, float dt);
+    bool sourcesChanged();
+
+    NavMeshSettings m_settings;
+    NavMeshCache m_cache;
+    NavMeshPtr m_mesh;
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* q) const;
+    };
+    struct CrowdDeleter {
+        void operator()(dtCrowd* c) const;
+    };
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> m_query;
+    std::unique_ptr<dtCrowd, CrowdDeleter> m_crowd;
+    std::unique_ptr<dtQueryFilter> m_filter;
+    int m_capacity = 0;
+    std::vector<NavMeshAgent*> m_agents;
+    NavMeshBuildInfo m_info;
+    uint64_t m_builtEpoch = ~0ull;
+    bool m_forceBuild = false;
+    int m_builds = 0;
+    int m_cacheLoads = 0;
+};
+
+} // namespace platform::navigation

@@ -1,0 +1,17 @@
+#include "platform/navigation/register_types.h"
+
+#include "platform/core/type_registry.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_surface.h"
+#include "platform/physics/register_types.h"
+
+namespace platform::navigation {
+
+void registerTypes() {
+    physics::registerTypes();
+    auto& r = TypeRegistry::global();
+    r.add<NavMeshAgent>("NavMeshAgent");
+    r.add<NavMeshSurface>("NavMeshSurface");
+}
+
+} // namespace platform::navigation

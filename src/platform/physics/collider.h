@@ -1,0 +1,131 @@
+#pragma once
+// Collider: the base of every collision shape on an object; it follows the object's transform.
+
+#include "platform/core/codecs.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/physics/contact.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace platform::physics {
+
+class PhysicsWorld;
+class Rigidbody;
+
+/// How the navigation mesh build treats a collider: ignored, a surface to walk on, or an obstacle.
+enum class NavMeshArea { Ignore, Walkable, NotWalkable };
+
+/// An axis-aligned box in world space.
+struct Bounds {
+    Vec3 min{0};
+    Vec3 max{0};
+    Vec3 center() const { return (min + max) * 0.5f; }
+    Vec3 size() const { return max - min; }
+};
+
+/// The shape of a collider as built for the physics world, with its offset from the object's origin.
+struct ShapeBuild {
+    std::unique_ptr<btCollisionShape> shape;
+    Vec3 offset{0};    ///< shape origin in the object's scaled local frame
+    std::string error; ///< why there is no shape; logged if still so at the next physics step
+};
+
+/// Triangles in world space, counter-clockwise seen from outside.
+struct TriangleSoup {
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+    void addTriangle(Vec3 a, Vec3 b, Vec3 c);
+    void addBox(const Mat4& toWorld, Vec3 halfExtents);
+};
+
+/// Base of the collider components. On the object's layer; enabled with Component::setEnabled;
+/// `isTrigger` makes it report trigger contacts and pass through bodies. Contacts need a Rigidbody or
+/// a CharacterController on at least one side: two colliders without one (moved by their transforms)
+/// never report each other, and collisions begin only where a non-kinematic body takes part.
+class Collider : public Component {
+public:
+    ~Collider() override;
+    static void describe(Descriptor<Collider>& d);
+
+    bool isTrigger = false;
+    /// Read when the navigation mesh is built; see NavMeshArea.
+    NavMeshArea navMeshArea = NavMeshArea::Ignore;
+
+    /// The rigid body this collider moves with (one on the same object), if any.
+    Rigidbody* attachedRigidbody() const;
+    /// World bounds of the shape as placed in the physics world (empty before the collider is enabled).
+    Bounds bounds() const;
+    /// The collider's surface as world-space triangles (boxes for round shapes), for navigation builds.
+    virtual void appendTriangles(TriangleSoup& out) const = 0;
+    /// Rebuilds the shape from the fields now (otherwise field edits apply at the next physics step).
+    void refreshShape();
+    /// Order of creation: overlap results are sorted by it.
+    uint64_t serial() const { return m_serial; }
+    /// True between enable and disable: queries see it.
+    bool queryable() const { return m_queryable; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+protected:
+    Collider();
+    /// Builds the collision shape for the object's world scale.
+    virtual ShapeBuild buildShape(Vec3 scale) = 0;
+    /// A value that changes when a scene-settable shape field changes.
+    virtual uint64_t shapeSignature() const = 0;
+    /// A character controller is swept, not simulated; the world treats it apart.
+    virtual bool isController() const { return false; }
+    /// Where the shape sits: world position and rotation of the shape's origin.
+    std::pair<Vec3, Quat> shapePose() const;
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+    friend class CharacterController;
+
+    PhysicsWorld* m_world = nullptr;
+    std::unique_ptr<btCollisionShape> m_shape;
+    std::unique_ptr<btCollisionObject> m_ownObject; ///< used when no rigid body carries the shape
+    btCollisionObject* m_object = nullptr;          ///< what is in the world for this collider
+    Rigidbody* m_body = nullptr;
+    Vec3 m_offset{0};
+    Vec3 m_appliedScale{1};
+    uint64_t m_appliedSignature = 0;
+    std::string m_shapeError; ///< from the last build; cleared once logged
+    bool m_appliedTrigger = false;
+    NavMeshArea m_appliedNavArea = NavMeshArea::Ignore;
+    std::array<float, 7> m_pose{}; ///< last synced position and rotation
+    uint64_t m_serial;
+    bool m_queryable = false;
+    bool m_registered = false;
+    bool m_pendingRemoval = false;
+    int m_slot = -1;
+};
+
+/// Combines values into a 64-bit signature (FNV-1a over their bytes).
+uint64_t hashBytes(const void* data, size_t size, uint64_t seed = 1469598103934665603ull);
+/// Hash of an array: every element when small, else its address, size and 1024 spread elements.
+uint64_t hashArray(const void* data, size_t count, size_t elementSize, uint64_t seed = 1469598103934665603ull);
+template <class T> uint64_t hashValue(const T& v, uint64_t seed = 1469598103934665603ull) {
+    return hashBytes(&v, sizeof(T), seed);
+}
+
+} // namespace platform::physics
+
+template <> struct platform::EnumTraits<platform::physics::NavMeshArea> {
+    static constexpr std::array<std::pair<platform::physics::NavMeshArea, const char*>, 3> entries{{
+        {platform::physics::NavMeshArea::Ignore, "Ignore"},
+        {platform::physics::NavMeshArea::Walkable, "Walkable"},
+        {platform::physics::NavMeshArea::NotWalkable, "NotWalkable"},
+    }};
+};

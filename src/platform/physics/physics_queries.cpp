@@ -1,0 +1,132 @@
+// Ray casts, sphere overlaps and sphere casts against the synced Bullet world.
+
+#include "platform/core/game_object.h"
+#include "platform/physics/bullet_util.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/query_filter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::physics {
+
+namespace {
+
+// Bullet needs finite segments; this is far beyond any island.
+constexpr float kMaxQueryDistance = 1e5f;
+
+// A surface exactly at the maximum distance counts as inside it despite rounding.
+float withSlack(float d) { return d + 1e-4f + d * 1e-5f; }
+
+bool usable(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, QueryFilter f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accept(proxy) != nullptr; }
+    QueryFilter filter;
+};
+
+struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, QueryFilter f)
+        : ClosestConvexResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accept(proxy) != nullptr; }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        // Colliders the sphere starts inside are not hits.
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    QueryFilter filter;
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const btCollisionObject* probe, QueryFilter f) : self(probe), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accept(proxy) != nullptr; }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        const btCollisionObject* other =
+            w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (Collider* c = PhysicsWorld::colliderOf(other)) found.push_back(c);
+        return 0;
+    }
+    const btCollisionObject* self;
+    QueryFilter filter;
+    std::vector<Collider*> found;
+};
+
+RaycastHit makeHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal, float distance) {
+    RaycastHit hit;
+    hit.point = fromBt(point);
+    const btScalar len = normal.length();
+    hit.normal = len > 0 ? fromBt(normal / len) : Vec3(0, 1, 0);
+    hit.distance = distance;
+    hit.collider = PhysicsWorld::colliderOf(object);
+    hit.gameObject = hit.collider ? &hit.collider->gameObject() : nullptr;
+    return hit;
+}
+
+} // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                                QueryTriggers triggers) {
+    const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    if (!(len > 1e-12f) || !usable(origin) || !usable(direction) || !(maxDistance >= 0)) return std::nullopt;
+    syncTransforms();
+    const float reach = withSlack(std::min(maxDistance, kMaxQueryDistance));
+    const Vec3 dir = direction / len;
+    const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+    RayCallback cb(from, to, QueryFilter{layerMask, triggers});
+    m_world->rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    return makeHit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * reach);
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, int layerMask, QueryTriggers triggers) {
+    if (!(radius >= 0) || !std::isfinite(radius) || !usable(center)) return {};
+    syncTransforms();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    OverlapCallback cb(&probe, QueryFilter{layerMask, triggers});
+    m_world->contactTest(&probe, cb);
+    std::vector<Collider*>& out = cb.found;
+    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->serial() < b->serial(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return std::move(out);
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                                   int layerMask, QueryTriggers triggers) {
+    const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    if (!(len > 1e-12f) || !usable(origin) || !usable(direction) || !(maxDistance > 0) || !(radius > 0) ||
+        !std::isfinite(radius))
+        return std::nullopt;
+    syncTransforms();
+    const float reach = withSlack(std::min(maxDistance, kMaxQueryDistance));
+    const Vec3 dir = direction / len;
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * reach));
+    SweepCallback cb(from.getOrigin(), to.getOrigin(), QueryFilter{layerMask, triggers});
+    m_world->convexSweepTest(&sphere, from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    return makeHit(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * reach);
+}
+
+Ray screenPointToRay(const CameraView& camera, Vec2 screenPoint, Vec2 screenSize) {
+    const Vec3 forward = camera.rotation * kForward;
+    Ray ray{camera.position + forward * camera.nearClipPlane, forward};
+    if (!(screenSize.x > 0) || !(screenSize.y > 0)) return ray;
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float aspect = screenSize.x / screenSize.y;
+    const Vec3 local{(2.0f * screenPoint.x / screenSize.x - 1.0f) * tanHalf * aspect,
+                     (2.0f * screenPoint.y / screenSize.y - 1.0f) * tanHalf, 1.0f};
+    const Vec3 onNear = camera.rotation * (local * camera.nearClipPlane);
+    ray.origin = camera.position + onNear;
+    ray.direction = glm::normalize(camera.rotation * local);
+    return ray;
+}
+
+} // namespace platform::physics

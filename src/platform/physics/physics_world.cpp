@@ -1,0 +1,483 @@
+#include "platform/physics/physics_world.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/physics/bullet_util.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace platform::physics {
+
+namespace {
+
+// Per-step factor 1 / (1 + drag·dt) expressed as Bullet's damping, which applies (1 - d)^dt.
+float bulletDamping(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    const float perStep = 1.0f / (1.0f + drag * dt);
+    return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+std::array<float, 7> packPose(Vec3 p, Quat q) { return {p.x, p.y, p.z, q.x, q.y, q.z, q.w}; }
+
+// Bullet's broadphase must never see a NaN or infinite pose; such a move is ignored.
+bool finitePose(const std::array<float, 7>& pose) {
+    return std::all_of(pose.begin(), pose.end(), [](float v) { return std::isfinite(v); });
+}
+
+Vec3 safeScale(Vec3 s) { return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z) ? s : Vec3(1); }
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
+    m_config = std::make_unique<btDefaultCollisionConfiguration>();
+    m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
+    m_broadphase = std::make_unique<btDbvtBroadphase>();
+    m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
+                                                        m_config.get());
+    m_world->setGravity(toBt(m_gravity));
+    // Moved static colliders update their own bounds; Bullet only refreshes active bodies.
+    m_world->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Colliders and bodies may outlive the system while the engine tears down: cut them loose.
+    for (Rigidbody* rb : m_bodies) {
+        if (rb->m_inWorld) m_world->removeRigidBody(rb->m_body.get());
+        rb->m_inWorld = false;
+        rb->m_world = nullptr;
+        rb->m_collider = nullptr;
+        rb->m_slot = -1;
+    }
+    for (Collider* c : m_colliders) {
+        if (c->m_object && !c->m_body) m_world->removeCollisionObject(c->m_object);
+        c->m_object = nullptr;
+        c->m_body = nullptr;
+        c->m_world = nullptr;
+        c->m_registered = false;
+        c->m_queryable = false;
+        c->m_slot = -1;
+    }
+    for (const Ref<Collider>& r : m_pendingRemovals)
+        if (Collider* c = r.get()) c->m_world = nullptr;
+}
+
+Collider* PhysicsWorld::colliderOf(const btCollisionObject* object) {
+    return object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
+}
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    m_gravity = g;
+    m_world->setGravity(toBt(g));
+    for (Rigidbody* rb : m_bodies)
+        if (rb->m_appliedGravity && rb->m_body) rb->m_body->setGravity(toBt(g));
+}
+
+// [SECTION] step
+
+void PhysicsWorld::fixedStep(float dt) {
+    if (dt <= 0) return;
+    m_stepDt = dt;
+    processPendingRemovals();
+    reconcile();
+    m_syncedEpoch = ~0ull;
+    syncTransforms();
+    m_world->stepSimulation(dt, 1, dt);
+    writeBack();
+    gatherContacts();
+    std::vector<Event> events;
+    events.swap(m_events);
+    deliver(events);
+}
+
+void PhysicsWorld::processPendingRemovals() {
+    std::vector<Ref<Collider>> pending;
+    pending.swap(m_pendingRemovals);
+    for (const Ref<Collider>& r : pending) {
+        Collider* c = r.get();
+        if (!c || !c->m_pendingRemoval || !c->m_registered) continue;
+        c->m_pendingRemoval = false;
+        dropPairsOf(*c, false);
+        removeFromWorld(*c);
+        const int slot = c->m_slot;
+        m_colliders[static_cast<size_t>(slot)] = m_colliders.back();
+        m_colliders[static_cast<size_t>(slot)]->m_slot = slot;
+        m_colliders.pop_back();
+        c->m_slot = -1;
+        c->m_registered = false;
+        c->m_ownObject.reset();
+        c->m_shape.reset();
+    }
+}
+
+void PhysicsWorld::reconcileCollider(Collider& c) {
+    if (!c.m_registered) return;
+    if (c.navMeshArea != c.m_appliedNavArea) {
+        c.m_appliedNavArea = c.navMeshArea;
+        ++m_navigationEpoch;
+    }
+    if (c.shapeSignature() != c.m_appliedSignature) {
+        removeFromWorld(c);
+        buildShape(c);
+        insertCollider(c);
+    } else if (c.isTrigger != c.m_appliedTrigger) {
+        if (c.m_body) {
+            applyBodySettings(*c.m_body);
+        } else if (c.m_object) {
+            removeFromWorld(c);
+            insertCollider(c);
+        }
+    }
+}
+
+void PhysicsWorld::reconcile() {
+    // Field edits made since the last step: shapes, trigger flags, body settings.
+    m_recent.clear();
+    for (size_t i = 0; i < m_colliders.size(); ++i) {
+        Collider& c = *m_colliders[i];
+        reconcileCollider(c);
+        if (!c.m_shapeError.empty()) {
+            log::error(c.m_shapeError);
+            c.m_shapeError.clear();
+        }
+    }
+    for (Rigidbody* rb : m_bodies) {
+        const bool trigger = rb->m_collider && rb->m_collider->isTrigger;
+        if (rb->mass != rb->m_appliedMass || rb->drag != rb->m_appliedDrag ||
+            rb->angularDrag != rb->m_appliedAngularDrag || rb->useGravity != rb->m_appliedGravity ||
+            rb->isKinematic != rb->m_appliedKinematic || rb->freezeRotation != rb->m_appliedFreeze ||
+            trigger != rb->m_appliedTrigger)
+            applyBodySettings(*rb);
+    }
+}
+
+void PhysicsWorld::syncTransforms() {
+    // Colliders enabled since the last step may have had their fields set just after being added.
+    for (const Ref<Collider>& r : m_recent)
+        if (Collider* c = r.get()) reconcileCollider(*c);
+    const uint64_t epoch = Transform::changeEpoch();
+    if (epoch == m_syncedEpoch) return;
+    for (size_t i = 0; i < m_colliders.size(); ++i)
+        syncCollider(*m_colliders[i]);
+    for (Rigidbody* rb : m_bodies) {
+        if (rb->m_collider || !rb->m_inWorld) continue;
+        // A body without a collider follows its object directly.
+        const Transform& t = rb->transform();
+        btTransform pose = toBt(t.position(), t.rotation());
+        if (!finitePose(packPose(t.position(), t.rotation()))) continue;
+        if (!(pose == rb->m_body->getWorldTransform())) {
+            rb->m_body->setWorldTransform(pose);
+            rb->m_body->setInterpolationWorldTransform(pose);
+        }
+    }
+    m_syncedEpoch = Transform::changeEpoch();
+}
+
+bool PhysicsWorld::syncCollider(Collider& c) {
+    if (!c.m_object) return false;
+    const Transform& t = c.transform();
+    const Vec3 scale = safeScale(t.lossyScale());
+    if (scale != c.m_appliedScale) {
+        removeFromWorld(c);
+        buildShape(c);
+        insertCollider(c);
+        return true;
+    }
+    auto [p, q] = c.shapePose();
+    const auto packed = packPose(p, q);
+    if (packed == c.m_pose || !finitePose(packed)) return false;
+    c.m_pose = packed;
+    const btTransform pose = toBt(p, q);
+    c.m_object->setWorldTransform(pose);
+    if (c.m_body && !c.m_body->isKinematic) {
+        // Teleported by game code: keep its velocity, wake it.
+        c.m_body->m_body->setInterpolationWorldTransform(pose);
+        c.m_body->m_body->activate(true);
+    }
+    if (c.m_object->getBroadphaseHandle()) m_world->updateSingleAabb(c.m_object);
+    return true;
+}
+
+void PhysicsWorld::writeBack() {
+    for (Rigidbody* rb : m_bodies) {
+        if (!rb->m_inWorld || rb->m_appliedKinematic) continue;
+        btRigidBody& body = *rb->m_body;
+        if (!body.isActive()) continue;
+        const btTransform& pose = body.getWorldTransform();
+        const Quat q = fromBt(pose.getRotation());
+        Vec3 p = fromBt(pose.getOrigin());
+        Transform& t = rb->transform();
+        if (Collider* c = rb->m_collider) {
+            p -= q * c->m_offset;
+            t.setPositionAndRotation(p, q);
+            auto [sp, sq] = c->shapePose();
+            c->m_pose = packPose(sp, sq);
+        } else {
+            t.setPositionAndRotation(p, q);
+        }
+    }
+}
+
+// [SECTION] registration
+
+void PhysicsWorld::enableCollider(Collider& c) {
+    c.m_queryable = true;
+    c.m_appliedNavArea = c.navMeshArea;
+    if (c.navMeshArea != NavMeshArea::Ignore) ++m_navigationEpoch;
+    if (c.m_registered) {
+        // Re-enabled before the next step: it never left the Bullet world.
+        c.m_pendingRemoval = false;
+        return;
+    }
+    c.m_registered = true;
+    c.m_slot = static_cast<int>(m_colliders.size());
+    m_colliders.push_back(&c);
+    m_recent.emplace_back(&c);
+    buildShape(c);
+    insertCollider(c);
+}
+
+void PhysicsWorld::disableCollider(Collider& c) {
+    if (c.m_queryable && c.navMeshArea != NavMeshArea::Ignore) ++m_navigationEpoch;
+    c.m_queryable = false;
+    if (!c.m_registered || c.m_pendingRemoval) return;
+    c.m_pendingRemoval = true;
+    m_pendingRemovals.emplace_back(&c);
+}
+
+void PhysicsWorld::destroyCollider(Collider& c) {
+    if (c.m_queryable && c.navMeshArea != NavMeshArea::Ignore) ++m_navigationEpoch;
+    c.m_queryable = false;
+    c.m_pendingRemoval = false;
+    if (!c.m_registered) return;
+    dropPairsOf(c, true);
+    if (!c.m_registered) return; // a callback above may have run this already
+    removeFromWorld(c);
+    const int slot = c.m_slot;
+    m_colliders[static_cast<size_t>(slot)] = m_colliders.back();
+    m_colliders[static_cast<size_t>(slot)]->m_slot = slot;
+    m_colliders.pop_back();
+    c.m_slot = -1;
+    c.m_registered = false;
+}
+
+void PhysicsWorld::buildShape(Collider& c) {
+    const Vec3 scale = safeScale(c.transform().lossyScale());
+    ShapeBuild built = c.buildShape(scale);
+    c.m_shape = std::move(built.shape);
+    c.m_shapeError = std::move(built.error);
+    c.m_offset = built.offset;
+    c.m_appliedScale = scale;
+    c.m_appliedSignature = c.shapeSignature();
+}
+
+void PhysicsWorld::insertCollider(Collider& c) {
+    c.m_appliedTrigger = c.isTrigger;
+    if (!c.m_shape) return; // an unusable shape (already reported) stays out of the world
+    if (!c.isController()) {
+        if (auto* rb = c.gameObject().getComponent<Rigidbody>(); rb && rb->m_world == this && !rb->m_collider) {
+            attach(*rb, c);
+            return;
+        }
+    }
+    if (!c.m_ownObject) c.m_ownObject = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *c.m_ownObject;
+    object.setUserPointer(&c);
+    object.setCollisionShape(c.m_shape.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isController()) {
+        flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+        object.setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object.setCollisionFlags(flags);
+    auto [p, q] = c.shapePose();
+    c.m_pose = packPose(p, q);
+    if (!finitePose(c.m_pose)) p = Vec3(0), q = Quat(1, 0, 0, 0);
+    object.setWorldTransform(toBt(p, q));
+    object.setInterpolationWorldTransform(object.getWorldTransform());
+    c.m_object = &object;
+    addObject(object, c.isTrigger, c.isController(), true);
+}
+
+void PhysicsWorld::addObject(btCollisionObject& object, bool trigger, bool controller, bool isStatic) {
+    using namespace groups;
+    int group = kStatic, mask = kAll ^ kStatic;
+    // A collider without a body only meets bodies and controllers, as nothing moves it in the simulation.
+    if (trigger)
+        group = kTrigger, mask = kAll ^ kStatic ^ kTrigger;
+    else if (controller)
+        group = kController, mask = kAll ^ kStatic ^ kKinematic ^ kController;
+    assert(isStatic);
+    (void)isStatic;
+    m_world->addCollisionObject(&object, group, mask);
+}
+
+void PhysicsWorld::removeFromWorld(Collider& c) {
+    if (c.m_body) {
+        detach(*c.m_body);
+    } else if (c.m_object) {
+        m_world->removeCollisionObject(c.m_object);
+    }
+    c.m_object = nullptr;
+}
+
+void PhysicsWorld::enableBody(Rigidbody& rb) {
+    rb.m_world = this;
+    if (!rb.m_emptyShape) rb.m_emptyShape = std::make_unique<btEmptyShape>();
+    if (!rb.m_body) {
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, rb.m_emptyShape.get());
+        rb.m_body = std::make_unique<btRigidBody>(info);
+    }
+    rb.m_body->setUserPointer(nullptr);
+    rb.m_body->setCollisionShape(rb.m_emptyShape.get());
+    rb.m_body->setLinearVelocity(btVector3(0, 0, 0));
+    rb.m_body->setAngularVelocity(btVector3(0, 0, 0));
+    const Transform& t = rb.transform();
+    rb.m_body->setWorldTransform(toBt(t.position(), t.rotation()));
+    rb.m_body->setInterpolationWorldTransform(rb.m_body->getWorldTransform());
+    rb.m_slot = static_cast<int>(m_bodies.size());
+    m_bodies.push_back(&rb);
+    for (const auto& comp : rb.gameObject().components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (c && c->alive() && c->m_registered && c->m_queryable && !c->isController() && c->m_shape) {
+            if (c->m_object) m_world->removeCollisionObject(c->m_object);
+            c->m_object = nullptr;
+            attach(rb, *c);
+            return;
+        }
+    }
+    applyBodySettings(rb);
+}
+
+void PhysicsWorld::disableBody(Rigidbody& rb) {
+    if (rb.m_world != this) return;
+    Collider* carried = rb.m_collider;
+    if (carried) detach(rb);
+    removeBodyFromWorld(rb);
+    rb.m_world = nullptr;
+    const int slot = rb.m_slot;
+    if (slot >= 0) {
+        m_bodies[static_cast<size_t>(slot)] = m_bodies.back();
+        m_bodies[static_cast<size_t>(slot)]->m_slot = slot;
+        m_bodies.pop_back();
+    }
+    rb.m_slot = -1;
+    // The collider stays where it is, now a static one.
+    if (carried && carried->m_registered) insertCollider(*carried);
+}
+
+void PhysicsWorld::attach(Rigidbody& rb, Collider& c) {
+    removeBodyFromWorld(rb);
+    rb.m_collider = &c;
+    c.m_body = &rb;
+    c.m_object = rb.m_body.get();
+    rb.m_body->setUserPointer(&c);
+    rb.m_body->setCollisionShape(c.m_shape.get());
+    auto [p, q] = c.shapePose();
+    c.m_pose = packPose(p, q);
+    if (!finitePose(c.m_pose)) p = Vec3(0), q = Quat(1, 0, 0, 0);
+    rb.m_body->setWorldTransform(toBt(p, q));
+    rb.m_body->setInterpolationWorldTransform(rb.m_body->getWorldTransform());
+    applyBodySettings(rb);
+}
+
+void PhysicsWorld::detach(Rigidbody& rb) {
+    Collider* c = rb.m_collider;
+    if (!c) return;
+    removeBodyFromWorld(rb);
+    c->m_body = nullptr;
+    c->m_object = nullptr;
+    rb.m_collider = nullptr;
+    rb.m_body->setUserPointer(nullptr);
+    rb.m_body->setCollisionShape(rb.m_emptyShape.get());
+    if (rb.m_world == this) applyBodySettings(rb);
+}
+
+void PhysicsWorld::removeBodyFromWorld(Rigidbody& rb) {
+    if (rb.m_inWorld) m_world->removeRigidBody(rb.m_body.get());
+    rb.m_inWorld = false;
+}
+
+void PhysicsWorld::applyBodySettings(Rigidbody& rb) {
+    using namespace groups;
+    removeBodyFromWorld(rb);
+    btRigidBody& body = *rb.m_body;
+    Collider* c = rb.m_collider;
+    const bool trigger = c && c->isTrigger;
+    const float mass = rb.mass > 0 && std::isfinite(rb.mass) ? rb.mass : 1e-3f;
+    btVector3 inertia(0, 0, 0);
+    btCollisionShape* shape = body.getCollisionShape();
+    if (shape && shape->isConvex()) shape->calculateLocalInertia(mass, inertia);
+    int flags =
+        body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+    if (rb.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(flags);
+    body.setMassProps(rb.isKinematic ? 0 : mass, rb.isKinematic ? btVector3(0, 0, 0) : inertia);
+    body.updateInertiaTensor();
+    body.setDamping(bulletDamping(rb.drag, m_stepDt), bulletDamping(rb.angularDrag, m_stepDt));
+    body.setAngularFactor(rb.freezeRotation ? 0 : 1);
+    if (rb.isKinematic) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
+    }
+    rb.m_appliedMass = rb.mass;
+    rb.m_appliedDrag = rb.drag;
+    rb.m_appliedAngularDrag = rb.angularDrag;
+    rb.m_appliedGravity = rb.useGravity;
+    rb.m_appliedKinematic = rb.isKinematic;
+    rb.m_appliedFreeze = rb.freezeRotation;
+    rb.m_appliedTrigger = trigger;
+    if (c) c->m_appliedTrigger = c->isTrigger;
+
+    int group = kDynamic, mask = kAll;
+    if (!c)
+        mask = 0;
+    else if (trigger)
+        group = (rb.isKinematic ? kKinematic : kDynamic) | kTrigger;
+    else if (rb.isKinematic)
+        group = kKinematic, mask = kAll ^ kStatic ^ kKinematic;
+    // addRigidBody resets the gravity of dynamic bodies to the world's; set ours after it.
+    if (rb.useGravity)
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    else
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    m_world->addRigidBody(&body, group, mask);
+    body.setGravity(rb.useGravity ? toBt(m_gravity) : btVector3(0, 0, 0));
+    rb.m_inWorld = true;
+}
+
+// [SECTION] free query forms
+
+std::optional<RaycastHit> raycast(Engine& engine, Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                  QueryTriggers triggers) {
+    return engine.system<PhysicsWorld>().raycast(origin, direction, maxDistance, layerMask, triggers);
+}
+
+std::optional<RaycastHit> raycast(Engine& engine, const Ray& ray, float maxDistance, int layerMask,
+                                  QueryTriggers triggers) {
+    return engine.system<PhysicsWorld>().raycast(ray, maxDistance, layerMask, triggers);
+}
+
+std::vector<Collider*> overlapSphere(Engine& engine, Vec3 center, float radius, int layerMask, QueryTriggers triggers) {
+    return engine.system<PhysicsWorld>().overlapSphere(center, radius, layerMask, triggers);
+}
+
+std::optional<RaycastHit> sphereCast(Engine& engine, Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                     int layerMask, QueryTriggers triggers) {
+    return engine.system<PhysicsWorld>().sphereCast(origin, radius, direction, maxDistance, layerMask, triggers);
+}
+
+} // namespace platform::physics

@@ -1,0 +1,92 @@
+#include "platform/physics/terrain_collider.h"
+
+#include "platform/core/descriptor.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/physics/bullet_util.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::physics {
+
+void TerrainCollider::describe(Descriptor<TerrainCollider>& d) {
+    d.base<Collider>()
+        .field("columns", &TerrainCollider::columns)
+        .field("rows", &TerrainCollider::rows)
+        .field("size", &TerrainCollider::size)
+        .field("heights", &TerrainCollider::heights);
+}
+
+bool TerrainCollider::valid() const {
+    if (columns < 2 || rows < 2 || !(size.x > 0) || !(size.y > 0)) return false;
+    if (heights.size() != static_cast<size_t>(columns) * static_cast<size_t>(rows)) return false;
+    return std::all_of(heights.begin(), heights.end(), [](float h) { return std::isfinite(h); });
+}
+
+float TerrainCollider::sampleHeight(float x, float z) const {
+    if (!valid()) return 0;
+    const float cellX = size.x / static_cast<float>(columns - 1), cellZ = size.y / static_cast<float>(rows - 1);
+    const float gx = x / cellX, gz = z / cellZ;
+    if (!(gx >= 0) || !(gz >= 0) || gx > static_cast<float>(columns - 1) || gz > static_cast<float>(rows - 1)) return 0;
+    const int ix = std::min(static_cast<int>(gx), columns - 2), iz = std::min(static_cast<int>(gz), rows - 2);
+    const float fx = gx - static_cast<float>(ix), fz = gz - static_cast<float>(iz);
+    auto at = [&](int cx, int cz) {
+        return heights[static_cast<size_t>(cz) * static_cast<size_t>(columns) + static_cast<size_t>(cx)];
+    };
+    // The same diagonal split as the collision shape: (x+1, z) to (x, z+1).
+    if (fx + fz <= 1) return at(ix, iz) + fx * (at(ix + 1, iz) - at(ix, iz)) + fz * (at(ix, iz + 1) - at(ix, iz));
+    return at(ix + 1, iz + 1) + (1 - fx) * (at(ix, iz + 1) - at(ix + 1, iz + 1)) +
+           (1 - fz) * (at(ix + 1, iz) - at(ix + 1, iz + 1));
+}
+
+ShapeBuild TerrainCollider::buildShape(Vec3 scale) {
+    ShapeBuild b;
+    if (!valid()) {
+        b.error = "TerrainCollider on '" + gameObject().path() +
+                  "': needs columns, rows >= 2, a positive size and columns x rows finite heights; "
+                  "it collides with nothing";
+        return b;
+    }
+    m_data = heights;
+    const auto [lo, hi] = std::minmax_element(m_data.begin(), m_data.end());
+    const float minH = *lo, maxH = *hi;
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(columns, rows, m_data.data(), minH, maxH, 1, false);
+    const Vec3 s{std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
+    shape->setLocalScaling(
+        btVector3(size.x / static_cast<float>(columns - 1) * s.x, s.y, size.y / static_cast<float>(rows - 1) * s.z));
+    b.offset = Vec3(size.x * 0.5f, (minH + maxH) * 0.5f, size.y * 0.5f) * s;
+    b.shape = std::move(shape);
+    return b;
+}
+
+uint64_t TerrainCollider::shapeSignature() const {
+    uint64_t h = hashValue(columns);
+    h = hashValue(rows, h);
+    h = hashValue(size, h);
+    return hashArray(heights.data(), heights.size(), sizeof(float), h);
+}
+
+void TerrainCollider::appendTriangles(TriangleSoup& out) const {
+    if (!valid()) return;
+    const Mat4 m = transform().localToWorld();
+    const float cellX = size.x / static_cast<float>(columns - 1), cellZ = size.y / static_cast<float>(rows - 1);
+    const int base = static_cast<int>(out.vertices.size());
+    for (int z = 0; z < rows; ++z)
+        for (int x = 0; x < columns; ++x)
+            out.vertices.push_back(
+                Vec3(m * Vec4(static_cast<float>(x) * cellX,
+                              heights[static_cast<size_t>(z) * static_cast<size_t>(columns) + static_cast<size_t>(x)],
+                              static_cast<float>(z) * cellZ, 1)));
+    auto at = [&](int x, int z) { return base + z * columns + x; };
+    // Counter-clockwise seen from above, split along the shape's diagonal.
+    for (int z = 0; z + 1 < rows; ++z)
+        for (int x = 0; x + 1 < columns; ++x) {
+            out.indices.insert(out.indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
+            out.indices.insert(out.indices.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
+        }
+}
+
+} // namespace platform::physics

@@ -1,0 +1,34 @@
+#pragma once
+// TerrainCollider: a height field over a grid; the object's origin is the grid's (0, 0) corner.
+
+#include "platform/physics/collider.h"
+
+namespace platform::physics {
+
+/// `columns` × `rows` height samples ([Units: world units], row-major: heights[z * columns + x])
+/// spread evenly over `size` (x extent, z extent). Edits apply at the next step; large in-place edits may need
+/// refreshShape().
+class TerrainCollider final : public Collider {
+public:
+    static void describe(Descriptor<TerrainCollider>& d);
+
+    int columns = 0;
+    int rows = 0;
+    Vec2 size{1};
+    std::vector<float> heights;
+
+    /// True when the fields describe a usable grid (at least 2 × 2 samples, matching count, positive size).
+    bool valid() const;
+    /// Height of the surface at local (x, z), bilinear between samples; 0 outside or when invalid.
+    float sampleHeight(float x, float z) const;
+    void appendTriangles(TriangleSoup& out) const override;
+
+protected:
+    ShapeBuild buildShape(Vec3 scale) override;
+    uint64_t shapeSignature() const override;
+
+private:
+    std::vector<float> m_data; ///< the samples Bullet reads in place
+};
+
+} // namespace platform::physics

@@ -1,0 +1,213 @@
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_system.h"
+#include "platform/navigation/register_types.h"
+#include "platform/physics/primitive_colliders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace platform;
+using namespace platform::navigation;
+
+// A 20 × 20 floor with a wall across the middle (x = 0, z from -5 to 5) and one agent at (-6, 0, 0).
+const char* kScene = R"({"name": "Nav", "objects": [
+    {"name": "Floor", "position": [0, -0.5, 0], "components": [
+        {"type": "BoxCollider", "fields": {"size": [20, 1, 20], "navMeshArea": "Walkable"}}]},
+    {"name": "Wall", "position": [0, 1, 0], "components": [
+        {"type": "BoxCollider", "fields": {"size": [1, 2, 10], "navMeshArea": "NotWalkable"}}]},
+    {"name": "Animal", "position": [-6, 0, 0], "components": [
+        {"type": "NavMeshAgent", "fields": {"speed": 4, "acceleration": 20, "angularSpeed": 360}}]}]})";
+
+class Navigation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerTypes();
+        m_cache = std::filesystem::path(::testing::TempDir()) /
+                  ("navcache-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(m_cache);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_cache); }
+
+    // Loads the scene into `e` with the test's cache directory and runs one frame (which builds).
+    void load(Engine& e, const char* scene = kScene) {
+        e.system<NavMeshSystem>().setCacheDirectory(m_cache);
+        const Status s = e.loadSceneText(scene, "nav scene");
+        ASSERT_TRUE(s.ok()) << s.error;
+        e.frame(1.0f / 60);
+    }
+    static NavMeshAgent& agent(Engine& e) { return *e.find("Animal")->getComponent<NavMeshAgent>(); }
+
+    std::filesystem::path m_cache;
+};
+
+TEST_F(Navigation, AgentWalksAroundTheObstacleToItsTarget) {
+    Engine e;
+    load(e);
+    NavMeshSystem& nav = e.system<NavMeshSystem>();
+    ASSERT_TRUE(nav.hasMesh());
+    const auto around = nav.pathLength(Vec3(-6, 0, 0), Vec3(6, 0, 0));
+    ASSERT_TRUE(around);
+    EXPECT_GT(*around, 14.0f); // the straight line through the wall is 12
+
+    NavMeshAgent& a = agent(e);
+    ASSERT_TRUE(a.SetDestination(Vec3(6, 0, 0)));
+    float widest = 0;
+    for (int i = 0; i < 60 * 10 && glm::length(a.transform().position() - Vec3(6, 0, 0)) > 0.3f; ++i) {
+        e.frame(1.0f / 60);
+        const Vec3 p = a.transform().position();
+        widest = std::max(widest, std::abs(p.z));
+        EXPECT_FALSE(std::abs(p.x) < 0.5f + 0.4f && std::abs(p.z) < 5) << "walked through the wall at " << p.x;
+    }
+    const Vec3 end = a.transform().position();
+    EXPECT_NEAR(end.x, 6, 0.3f);
+    EXPECT_NEAR(end.z, 0, 0.3f);
+    EXPECT_NEAR(end.y, 0, 0.2f);
+    EXPECT_GT(widest, 5.0f);
+    EXPECT_LT(a.remainingDistance(), 0.3f);
+}
+
+TEST_F(Navigation, StopResumeVelocityAndRemainingDistance) {
+    Engine e;
+    load(e);
+    NavMeshAgent& a = agent(e);
+    ASSERT_TRUE(a.SetDestination(Vec3(-6, 0, 8)));
+    for (int i = 0; i < 30; ++i)
+        e.frame(1.0f / 60);
+    EXPECT_GT(glm::length(a.velocity()), 1.0f);
+    const float remaining = a.remainingDistance();
+    EXPECT_GT(remaining, 3.0f);
+    EXPECT_LT(remaining, 8.0f);
+    // The agent faces where it goes (+z).
+    EXPECT_GT(a.transform().forward().z, 0.9f);
+
+    a.Stop();
+    for (int i = 0; i < 60; ++i)
+        e.frame(1.0f / 60);
+    const Vec3 held = a.transform().position();
+    for (int i = 0; i < 30; ++i)
+        e.frame(1.0f / 60);
+    EXPECT_LT(glm::length(a.transform().position() - held), 1e-3f);
+    EXPECT_TRUE(a.isStopped());
+
+    a.Resume();
+    for (int i = 0; i < 60 * 5; ++i)
+        e.frame(1.0f / 60);
+    EXPECT_NEAR(a.transform().position().z, 8, 0.3f);
+
+    // Stopping distance: halts short of the destination.
+    a.stoppingDistance = 3;
+    ASSERT_TRUE(a.SetDestination(Vec3(-6, 0, -8)));
+    for (int i = 0; i < 60 * 8; ++i)
+        e.frame(1.0f / 60);
+    EXPECT_NEAR(a.transform().position().z, -5, 0.6f);
+}
+
+TEST_F(Navigation, DestinationOffTheMeshGoesToTheNearestReachablePoint) {
+    Engine e;
+    load(e);
+    NavMeshAgent& a = agent(e);
+    ASSERT_TRUE(a.SetDestination(Vec3(-6, 0, 30))); // beyond the floor's edge at z = 10
+    for (int i = 0; i < 60 * 8; ++i)
+        e.frame(1.0f / 60);
+    const Vec3 p = a.transform().position();
+    EXPECT_NEAR(p.x, -6, 0.3f);
+    EXPECT_GT(p.z, 9.0f - 0.6f); // the edge, less the agent radius
+    EXPECT_FALSE(a.SetDestination(Vec3(500, 0, 500)));
+}
+
+TEST_F(Navigation, DestinationSetBeforeTheFirstFrameIsFollowed) {
+    Engine e;
+    e.system<NavMeshSystem>().setCacheDirectory(m_cache);
+    ASSERT_TRUE(e.loadSceneText(kScene, "nav scene").ok());
+    ASSERT_TRUE(agent(e).SetDestination(Vec3(-6, 0, 6))); // as a start() hook would, before any frame
+    for (int i = 0; i < 60 * 3; ++i)
+        e.frame(1.0f / 60);
+    EXPECT_NEAR(agent(e).transform().position().z, 6, 0.3f);
+    // Loading another scene replaces mesh, crowd and agents.
+    ASSERT_TRUE(e.loadSceneText(kScene, "nav scene again").ok());
+    for (int i = 0; i < 10; ++i)
+        e.frame(1.0f / 60);
+    EXPECT_NEAR(agent(e).transform().position().z, 0, 0.3f);
+    EXPECT_EQ(e.system<NavMeshSystem>().cacheLoadCount(), 1);
+}
+
+TEST_F(Navigation, NothingBreaksWithoutAMesh) {
+    Engine e;
+    load(e, R"({"name": "Empty", "objects": [
+        {"name": "Animal", "position": [0, 0, 0], "components": [{"type": "NavMeshAgent"}]}]})");
+    NavMeshAgent& a = agent(e);
+    EXPECT_FALSE(e.system<NavMeshSystem>().hasMesh());
+    EXPECT_TRUE(a.SetDestination(Vec3(3, 0, 3)));
+    a.Stop();
+    a.Resume();
+    for (int i = 0; i < 10; ++i)
+        e.frame(1.0f / 60);
+    EXPECT_EQ(a.velocity(), Vec3(0));
+    EXPECT_EQ(a.remainingDistance(), 0);
+    EXPECT_EQ(a.transform().position(), Vec3(0));
+    EXPECT_FALSE(e.system<NavMeshSystem>().pathLength(Vec3(0), Vec3(1)));
+}
+
+TEST_F(Navigation, SecondLoadOfAnUnchangedSceneUsesTheCache) {
+    {
+        Engine e;
+        load(e);
+        EXPECT_EQ(e.system<NavMeshSystem>().buildCount(), 1);
+        EXPECT_FALSE(e.system<NavMeshSystem>().lastBuild().fromCache);
+    }
+    uint64_t key = 0;
+    {
+        Engine e;
+        load(e);
+        NavMeshSystem& nav = e.system<NavMeshSystem>();
+        EXPECT_EQ(nav.buildCount(), 0);
+        EXPECT_EQ(nav.cacheLoadCount(), 1);
+        EXPECT_TRUE(nav.lastBuild().fromCache);
+        EXPECT_TRUE(nav.pathLength(Vec3(-6, 0, 0), Vec3(6, 0, 0)));
+        key = nav.lastBuild().key;
+        // Moving the wall changes the input: a new build.
+        e.find("Wall")->getComponent<physics::BoxCollider>()->setEnabled(false);
+        e.frame(1.0f / 60);
+        EXPECT_EQ(nav.buildCount(), 1);
+        EXPECT_NE(nav.lastBuild().key, key);
+    }
+    // A damaged cache file is a miss, never a crash.
+    const auto file = NavMeshCache(m_cache).fileFor(key);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    {
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(64);
+        f.write("garbage!", 8);
+    }
+    Engine e;
+    load(e);
+    EXPECT_EQ(e.system<NavMeshSystem>().buildCount(), 1);
+    EXPECT_TRUE(e.system<NavMeshSystem>().hasMesh());
+}
+
+TEST(NavMeshBuilder, RejectsBadInputAndSettings) {
+    NavMeshInput input;
+    input.vertices = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+    input.triangles = {0, 1, 5};
+    input.areas = {kAreaWalkable};
+    NavMeshData out;
+    std::string error;
+    EXPECT_FALSE(buildNavMesh(input, NavMeshSettings(), out, error));
+    EXPECT_NE(error.find("vertex"), std::string::npos);
+    input.triangles = {0, 2, 1};
+    NavMeshSettings bad;
+    bad.cellSize = 0;
+    EXPECT_FALSE(buildNavMesh(input, bad, out, error));
+    EXPECT_TRUE(buildNavMesh(input, NavMeshSettings(), out, error)) << error;
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+#include "physics_fixture.h"
+
+#include "platform/core/log.h"
+#include "platform/physics/mesh_collider.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace physics_test;
+
+// A wall whose near face is at z = `face`, on layer `layer`.
+BoxCollider& wallAt(Engine& e, float face, int layer = 0, bool trigger = false, const std::string& name = "Wall") {
+    return addBox(e, name, Vec3(0, 0, face + 0.5f), Vec3(10, 10, 1), layer, trigger);
+}
+
+struct RayCase {
+    const char* name;
+    float face;        // distance of the wall's face from the ray origin
+    int layer;         // the wall's layer
+    bool trigger;      // the wall is a trigger
+    bool enabled;      // the wall's collider is enabled
+    float maxDistance; // of the query
+    int mask;
+    QueryTriggers triggers;
+    bool hits;
+};
+
+TEST(Raycast, DistanceMaskTriggerAndDisabledCases) {
+    const RayCase cases[] = {
+        {"within reach", 3, 0, false, true, 4, kDefaultRaycastLayers, QueryTriggers::Collide, true},
+        {"exactly at the limit", 4, 0, false, true, 4, kDefaultRaycastLayers, QueryTriggers::Collide, true},
+        {"just beyond the limit", 4.1f, 0, false, true, 4, kDefaultRaycastLayers, QueryTriggers::Collide, false},
+        {"no limit", 500, 0, false, true, kInfinity, kDefaultRaycastLayers, QueryTriggers::Collide, true},
+        {"layer 2 skipped by default", 3, 2, false, true, 10, kDefaultRaycastLayers, QueryTriggers::Collide, false},
+        {"layer 2 hit with all layers", 3, 2, false, true, 10, kAllLayers, QueryTriggers::Collide, true},
+        {"layer outside the mask", 3, 4, false, true, 10, 1 << 10, QueryTriggers::Collide, false},
+        {"layer inside the mask", 3, 10, false, true, 10, 1 << 10, QueryTriggers::Collide, true},
+        {"trigger hit by default", 3, 0, true, true, 10, kDefaultRaycastLayers, QueryTriggers::Collide, true},
+        {"trigger ignored when asked", 3, 0, true, true, 10, kDefaultRaycastLayers, QueryTriggers::Ignore, false},
+        {"disabled collider", 3, 0, false, false, 10, kDefaultRaycastLayers, QueryTriggers::Collide, false},
+    };
+    for (const RayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        BoxCollider& wall = wallAt(e, c.face, c.layer, c.trigger);
+        wall.setEnabled(c.enabled);
+        auto hit = raycast(e, Vec3(0), Vec3(0, 0, 1), c.maxDistance, c.mask, c.triggers);
+        ASSERT_EQ(hit.has_value(), c.hits);
+        if (!hit) continue;
+        EXPECT_NEAR(hit->distance, c.face, 1e-3f);
+        EXPECT_NEAR(hit->point.z, c.face, 1e-3f);
+        EXPECT_NEAR(hit->normal.z, -1, 1e-4f);
+        EXPECT_EQ(hit->collider, &wall);
+        EXPECT_EQ(hit->gameObject, &wall.gameObject());
+    }
+}
+
+TEST(Raycast, ReturnsTheClosestOfSeveralAndFollowsMovedObjects) {
+    Engine e;
+    BoxCollider& far = wallAt(e, 6, 0, false, "Far");
+    BoxCollider& near = wallAt(e, 2, 0, false, "Near");
+    auto hit = raycast(e, Vec3(0), Vec3(0, 0, 2), 10); // direction need not be unit length
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &near);
+    EXPECT_NEAR(hit->distance, 2, 1e-3f);
+
+    // Moved out of the way between two queries, with no physics step in between.
+    near.transform().setPosition(Vec3(50, 0, 0));
+    hit = raycast(e, Vec3(0), Vec3(0, 0, 1), 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &far);
+
+    // Deactivating and destroying take the collider out of queries at once.
+    far.gameObject().setActive(false);
+    EXPECT_FALSE(raycast(e, Vec3(0), Vec3(0, 0, 1), 10));
+    far.gameObject().setActive(true);
+    ASSERT_TRUE(raycast(e, Vec3(0), Vec3(0, 0, 1), 10));
+    e.destroyImmediate(far.gameObject());
+    EXPECT_FALSE(raycast(e, Vec3(0), Vec3(0, 0, 1), 10));
+}
+
+TEST(Raycast, DisablingOwnColliderForOneQuerySeesPastIt) {
+    Engine e;
+    SphereCollider& player = addSphere(e, "Player", Vec3(0), 0.5f);
+    BoxCollider& wall = wallAt(e, 3);
+    // Rays starting inside a collider do not hit it; this one starts behind the player.
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_EQ(raycast(e, Vec3(0, 0, -1), Vec3(0, 0, 1), 5)->collider, &player);
+        player.setEnabled(false);
+        auto hit = raycast(e, Vec3(0, 0, -1), Vec3(0, 0, 1), 5);
+        player.setEnabled(true);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, &wall);
+        e.frame(1.0f / 60);
+    }
+}
+
+TEST(Raycast, RejectsBadInputWithoutHitting) {
+    Engine e;
+    wallAt(e, 1);
+    EXPECT_FALSE(raycast(e, Vec3(0), Vec3(0), 10));
+    EXPECT_FALSE(raycast(e, Vec3(0), Vec3(NAN, 0, 1), 10));
+    EXPECT_FALSE(raycast(e, Vec3(0), Vec3(0, 0, 1), -1));
+    // An object moved to a NaN position keeps its last usable place in the physics world.
+    BoxCollider& lost = wallAt(e, 5, 0, false, "Lost");
+    lost.gameObject().addComponent<Rigidbody>();
+    ASSERT_TRUE(raycast(e, Vec3(0, 0, 2), Vec3(0, 0, 1), 10));
+    lost.transform().setPosition(Vec3(NAN, 0, 0));
+    lost.transform().setLocalScale(Vec3(INFINITY));
+    e.frame(0.02f);
+    EXPECT_TRUE(raycast(e, Vec3(0, 0, 2), Vec3(0, 0, 1), 10));
+}
+
+struct ScreenCase {
+    const char* name;
+    Vec3 eulerAngles;
+    Vec2 point; // pixels on a 1280 × 720 screen
+    float face; // distance of a surface along the ray, from the ray's origin
+    bool hits;
+};
+
+TEST(ScreenPointToRay, SurfaceAtFourUnitsIsFoundAndBeyondIsNot) {
+    const ScreenCase cases[] = {
+        {"centre, 4.0", Vec3(0), Vec2(640, 360), 4.0f, true},
+        {"centre, 4.1", Vec3(0), Vec2(640, 360), 4.1f, false},
+        {"turned camera, 4.0", Vec3(20, 70, 0), Vec2(640, 360), 4.0f, true},
+        {"turned camera, 4.1", Vec3(20, 70, 0), Vec2(640, 360), 4.1f, false},
+        {"corner, 4.0", Vec3(0, 30, 0), Vec2(100, 600), 4.0f, true},
+        {"corner, 4.1", Vec3(0, 30, 0), Vec2(100, 600), 4.1f, false},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        CameraView cam;
+        cam.position = Vec3(1, 2, 3);
+        cam.rotation = quatFromEuler(c.eulerAngles);
+        cam.fieldOfView = 60;
+        cam.nearClipPlane = 0.3f;
+        const Ray ray = screenPointToRay(cam, c.point, Vec2(1280, 720));
+        // A small plate facing the ray at the case's distance.
+        GameObject& plate = e.createObject("Plate");
+        plate.transform().setPosition(ray.point(c.face + 0.05f));
+        plate.transform().setRotation(glm::quatLookAt(-ray.direction, kUp));
+        plate.addComponent<BoxCollider>().size = Vec3(1, 1, 0.1f);
+        auto hit = raycast(e, ray, 4.0f, kAllLayers);
+        EXPECT_EQ(hit.has_value(), c.hits);
+    }
+}
+
+TEST(ScreenPointToRay, FollowsTheCameraConventions) {
+    CameraView cam;
+    cam.fieldOfView = 90;
+    cam.nearClipPlane = 1;
+    const Ray centre = screenPointToRay(cam, Vec2(400, 300), Vec2(800, 600));
+    EXPECT_NEAR(centre.origin.z, 1, 1e-5f);
+    EXPECT_NEAR(centre.direction.z, 1, 1e-5f);
+    // Right edge at mid height: +x, at 45° × aspect.
+    const Ray right = screenPointToRay(cam, Vec2(800, 300), Vec2(800, 600));
+    EXPECT_NEAR(right.direction.x / right.direction.z, 800.0f / 600.0f, 1e-4f);
+    EXPECT_NEAR(right.origin.x, 800.0f / 600.0f, 1e-4f);
+    // Top edge: +y (screen y grows upwards).
+    const Ray top = screenPointToRay(cam, Vec2(400, 600), Vec2(800, 600));
+    EXPECT_NEAR(top.direction.y / top.direction.z, 1, 1e-4f);
+}
+
+TEST(OverlapSphere, ReturnsTouchingCollidersInCreationOrder) {
+    Engine e;
+    // Created in this order; placed so that Bullet's own order differs from it.
+    SphereCollider& c = addSphere(e, "C", Vec3(0.5f, 0, 0), 0.2f);
+    BoxCollider& a = addBox(e, "A", Vec3(-0.5f, 0, 0), Vec3(0.2f));
+    SphereCollider& trigger = addSphere(e, "T", Vec3(0, 0.5f, 0), 0.2f, true);
+    addSphere(e, "Far", Vec3(5, 0, 0), 0.2f);
+    auto found = overlapSphere(e, Vec3(0), 1);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0], &c);
+    EXPECT_EQ(found[1], &a);
+    EXPECT_EQ(found[2], &trigger);
+    auto solid = overlapSphere(e, Vec3(0), 1, kAllLayers, QueryTriggers::Ignore);
+    EXPECT_EQ(solid.size(), 2u);
+}
+
+TEST(OverlapSphere, RadiusEdge) {
+    struct Case {
+        float radius;
+        bool found;
+    };
+    // The box's near face is 1.0 from the centre.
+    for (Case c : {Case{0.98f, false}, Case{1.0f, true}, Case{1.02f, true}}) {
+        SCOPED_TRACE(c.radius);
+        Engine e;
+        addBox(e, "Box", Vec3(1.5f, 0, 0), Vec3(1));
+        EXPECT_EQ(overlapSphere(e, Vec3(0), c.radius).size(), c.found ? 1u : 0u);
+    }
+    Engine e;
+    addBox(e, "Box", Vec3(0), Vec3(1));
+    EXPECT_TRUE(overlapSphere(e, Vec3(0), -1).empty());
+}
+
+TEST(SphereCast, HitsAheadIgnoresWhatItStartsInAndTriggersWhenAsked) {
+    Engine e;
+    addFloor(e, 0);
+    // A capsule standing on the floor, like the player's body, with a trigger above the floor.
+    GameObject& body = e.createObject("Body");
+    body.transform().setPosition(Vec3(0, 1, 0));
+    body.addComponent<CapsuleCollider>();
+    addBox(e, "Water", Vec3(0, 0.25f, 0), Vec3(4, 0.2f, 4), 0, true);
+
+    auto hit = sphereCast(e, Vec3(0, 1, 0), 0.5f, Vec3(0, -1, 0), 2, kAllLayers, QueryTriggers::Ignore);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name(), "Floor");
+    EXPECT_NEAR(hit->distance, 0.5f, 1e-2f);
+    EXPECT_NEAR(hit->normal.y, 1, 1e-3f);
+
+    hit = sphereCast(e, Vec3(0, 1, 0), 0.5f, Vec3(0, -1, 0), 2, kAllLayers, QueryTriggers::Collide);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name(), "Water");
+    EXPECT_FALSE(sphereCast(e, Vec3(0, 1, 0), 0.5f, Vec3(0, -1, 0), 0.3f, kAllLayers, QueryTriggers::Ignore));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Raycast, MeshAndTerrainSurfacesAreWhereTheirDataSays) {
+    Engine e;
+    // A terrain tilted along x and bumped along z, moved and scaled.
+    TerrainCollider& t = addTerrain(e, Vec3(10, 1, 20), 9, 8, [](float x, float z) { return 0.25f * x + std::sin(z); });
+    t.transform().setLocalScale(Vec3(2, 1, 2));
+    for (Vec2 at : {Vec2(1, 1), Vec2(3.3f, 6.1f), Vec2(7.9f, 0.2f)}) {
+        SCOPED_TRACE(at.x);
+        const Vec3 above(10 + at.x * 2, 50, 20 + at.y * 2);
+        auto hit = raycast(e, above, Vec3(0, -1, 0), 100);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->point.y, 1 + t.sampleHeight(at.x, at.y), 1e-3f);
+        EXPECT_EQ(hit->collider, &t);
+    }
+    EXPECT_FALSE(raycast(e, Vec3(0, 50, 0), Vec3(0, -1, 0), 100)); // outside the grid
+
+    GameObject& o = e.createObject("Ramp");
+    o.transform().setPosition(Vec3(-5, 0, 0));
+    auto& mesh = o.addComponent<MeshCollider>();
+    mesh.vertices = {Vec3(0, 0, 0), Vec3(0, 0, 2), Vec3(2, 1, 0)};
+    mesh.triangles = {0, 1, 2};
+    auto hit = raycast(e, Vec3(-4, 5, 0.5f), Vec3(0, -1, 0), 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 0.5f, 1e-4f);
+
+    // Unusable data: an error in the log at the next step, no collisions, no crash.
+    const int errors = log::count(log::Level::Error);
+    mesh.triangles = {0, 1, 7};
+    t.heights.pop_back();
+    e.frame(0.02f);
+    EXPECT_EQ(log::count(log::Level::Error), errors + 2);
+    EXPECT_FALSE(raycast(e, Vec3(-4, 5, 0.5f), Vec3(0, -1, 0), 10));
+    EXPECT_FALSE(raycast(e, Vec3(12, 50, 22), Vec3(0, -1, 0), 100));
+}
+
+} // namespace
