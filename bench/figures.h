@@ -9,8 +9,7 @@
 namespace bench {
 
 /// Median wall time of `repeats` runs of `work`, after one warm-up run. [Units: s]
-template <class F>
-double medianSeconds(F&& work, int repeats = 15) {
+template <class F> double medianSeconds(F&& work, int repeats = 15) {
     work();
     std::vector<double> times;
     for (int i = 0; i < repeats; ++i) {

@@ -38,7 +38,8 @@ double frameCost(World& w) {
 double plainLoopCost(World& w) {
     return bench::medianSeconds(
                [&] {
-                   for (platform::Component* c : w.components) c->update();
+                   for (platform::Component* c : w.components)
+                       c->update();
                },
                25) /
            static_cast<double>(w.components.size());

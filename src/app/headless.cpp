@@ -1,23 +1,17 @@
 #include "app/headless.h"
 
+#include "app/engine_setup.h"
 #include "app/register_types.h"
 #include "app/script_runner.h"
 #include "platform/core/engine.h"
 #include "platform/core/selector.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 namespace app {
 
 namespace {
-
-std::filesystem::path assetRoot(const Options& o) {
-    if (!o.assets.empty()) return o.assets;
-    if (const char* env = std::getenv("CASTAWAY_ASSETS"); env && *env) return env;
-    return CASTAWAY_ASSET_DIR;
-}
 
 // The demo: the scene runs for ten seconds of game time and a summary is printed.
 void runDemo(platform::Engine& engine, float frameTime) {
@@ -41,12 +35,8 @@ void runDemo(platform::Engine& engine, float frameTime) {
 } // namespace
 
 int runHeadless(const Options& options) {
-    registerAllTypes();
     platform::Engine engine(options.seed);
-    engine.setAssetRoot(assetRoot(options));
-    platform::Status loaded = options.sceneFile.empty()
-                                  ? engine.loadSceneNow(options.scene.empty() ? "Sandbox" : options.scene)
-                                  : engine.loadSceneFile(options.sceneFile);
+    const platform::Status loaded = setUpEngine(engine, options, "Sandbox");
     if (!loaded.ok()) {
         std::cerr << "castaway: " << loaded.error << '\n';
         return 2;

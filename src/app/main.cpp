@@ -2,6 +2,7 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/window/windowed_run.h"
 
 #include <cstdio>
 #include <exception>
@@ -18,8 +19,9 @@ int main(int argc, char** argv) {
             std::fputs(app::usage(), stdout);
             return 0;
         }
+        // Without a display the window says so in one sentence and the headless demo runs instead.
         if (!options->headless)
-            std::fputs("castaway: this build has no window front end yet; running the headless demo.\n", stderr);
+            if (auto status = app::window::runWindowed(*options)) return *status;
         return app::runHeadless(*options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "castaway: %s\n", e.what());

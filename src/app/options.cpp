@@ -10,15 +10,37 @@ namespace app {
 const char* usage() {
     return "usage: castaway [--headless] [--scene NAME | --scene-file FILE] [--seed N] [--frame-time S]\n"
            "                [--prefs FILE] [--script FILE] [--assets DIR]\n"
+           "                [--width PX] [--height PX] [--fullscreen] [--fps] [--screenshot FILE [--frames N]]\n"
            "  --headless      run without a window (a fixed frame time; the same seed and script give the same run)\n"
-           "  --scene NAME    load assets/scenes/NAME.json (default Sandbox)\n"
+           "  --scene NAME    load assets/scenes/NAME.json (default: Game in the window, Sandbox headless)\n"
            "  --scene-file F  load the scene file F\n"
            "  --seed N        seed of the engine's random generator (default 1)\n"
            "  --frame-time S  seconds per headless frame, 0 < S <= 1 (default 1/60)\n"
            "  --prefs FILE    the preference store file\n"
            "  --script FILE   run the JSON script FILE and exit (dumps go to standard output)\n"
-           "  --assets DIR    where scenes/ and templates/ are found\n";
+           "  --assets DIR    where scenes/ and templates/ are found\n"
+           "  --width PX      window width, 64..16384 (default 1280)\n"
+           "  --height PX     window height, 64..16384 (default 720)\n"
+           "  --fullscreen    start in fullscreen (F11 toggles it)\n"
+           "  --fps           show the frame-rate overlay (F3 toggles it)\n"
+           "  --screenshot F  draw --frames frames (default 3), write the PNG F and exit\n"
+           "  --frames N      frames drawn before the screenshot, 1..100000\n"
+           "keys in the window: WASD or arrows move, Space rises, right-drag or Tab (capture) looks,\n"
+           "                    Esc pauses, F11 fullscreen, F3 frame rate\n";
 }
+
+namespace {
+
+// A whole decimal number within [lo, hi], or nothing.
+std::optional<int> boundedInt(const char* v, int lo, int hi) {
+    const char* end = v + std::strlen(v);
+    int n = 0;
+    auto [ptr, ec] = std::from_chars(v, end, n);
+    if (ec != std::errc() || ptr != end || n < lo || n > hi) return std::nullopt;
+    return n;
+}
+
+} // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     Options o;
@@ -35,14 +57,15 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
-        } else if (arg == "--scene" || arg == "--scene-file" || arg == "--prefs" || arg == "--script" || arg == "--assets") {
+        } else if (arg == "--scene" || arg == "--scene-file" || arg == "--prefs" || arg == "--script" ||
+                   arg == "--assets") {
             const char* v = value(argv[i]);
             if (!v) return std::nullopt;
-            std::string& target = arg == "--scene" ? o.scene
+            std::string& target = arg == "--scene"        ? o.scene
                                   : arg == "--scene-file" ? o.sceneFile
-                                  : arg == "--prefs" ? o.prefs
-                                  : arg == "--script" ? o.script
-                                                      : o.assets;
+                                  : arg == "--prefs"      ? o.prefs
+                                  : arg == "--script"     ? o.script
+                                                          : o.assets;
             target = v;
         } else if (arg == "--seed") {
             const char* v = value("--seed");
@@ -64,6 +87,28 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.frameTime = f;
+        } else if (arg == "--width" || arg == "--height" || arg == "--frames") {
+            const std::string name(arg);
+            const char* v = value(argv[i]);
+            if (!v) return std::nullopt;
+            const bool frames = name == "--frames";
+            const auto n = frames ? boundedInt(v, 1, 100000) : boundedInt(v, 64, 16384);
+            if (!n) {
+                error = name +
+                        (frames ? " needs a whole number from 1 to 100000, not '"
+                                : " needs a whole number of pixels from 64 to 16384, not '") +
+                        std::string(v) + "'";
+                return std::nullopt;
+            }
+            (frames ? o.frames : name == "--width" ? o.width : o.height) = *n;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--fps") {
+            o.fps = true;
+        } else if (arg == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            o.screenshot = v;
         } else {
             error = "unknown argument '" + std::string(arg) + "'";
             return std::nullopt;
@@ -73,6 +118,15 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         error = "give --scene or --scene-file, not both";
         return std::nullopt;
     }
+    if (o.frames > 0 && o.screenshot.empty()) {
+        error = "--frames goes with --screenshot FILE";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        error = "--screenshot needs the window, not --headless";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && o.frames == 0) o.frames = 3;
     return o;
 }
 

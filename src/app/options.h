@@ -13,10 +13,16 @@ struct Options {
     std::string sceneFile; ///< --scene-file FILE
     uint64_t seed = 1;
     float frameTime = 1.0f / 60.0f; ///< [Units: s]
-    std::string prefs;  ///< --prefs FILE
-    std::string script; ///< --script FILE
-    std::string assets; ///< --assets DIR
+    std::string prefs;              ///< --prefs FILE
+    std::string script;             ///< --script FILE
+    std::string assets;             ///< --assets DIR
     bool help = false;
+    int width = 1280;        ///< --width PX, the window's size in screen units
+    int height = 720;        ///< --height PX
+    bool fullscreen = false; ///< --fullscreen
+    bool fps = false;        ///< --fps, the frame-rate overlay from the start (F3 toggles it)
+    std::string screenshot;  ///< --screenshot FILE, a PNG written after --frames frames, then exit
+    int frames = 0;          ///< --frames N [Limit: 1..100000] frames drawn before the screenshot
 };
 
 /// Parses argv; on a bad argument returns nothing and sets `error` to one sentence.

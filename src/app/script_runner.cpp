@@ -30,7 +30,8 @@ Status ScriptRunner::run(const Json& steps, const std::string& label) {
     if (!steps.is_array()) return Status::fail(label + ": a script is a JSON array of steps");
     for (size_t i = 0; i < steps.size(); ++i) {
         Status s = runStep(steps[i]);
-        if (!s.ok()) return Status::fail(label + ": step " + std::to_string(i + 1) + " " + steps[i].dump() + ": " + s.error);
+        if (!s.ok())
+            return Status::fail(label + ": step " + std::to_string(i + 1) + " " + steps[i].dump() + ": " + s.error);
     }
     return Status::success();
 }
@@ -40,7 +41,8 @@ namespace {
 bool only(const Json& step, std::initializer_list<const char*> keys) {
     for (const auto& [k, v] : step.items()) {
         bool known = false;
-        for (const char* key : keys) known = known || k == key;
+        for (const char* key : keys)
+            known = known || k == key;
         if (!known) return false;
     }
     return true;
@@ -54,7 +56,8 @@ Status ScriptRunner::runStep(const Json& step) {
         if (!only(step, {"frames"}) || !step["frames"].is_number_integer() || step["frames"].get<int64_t>() < 0 ||
             step["frames"].get<int64_t>() > 100000000)
             return Status::fail("expected {\"frames\": N} with N >= 0");
-        for (int64_t n = step["frames"].get<int64_t>(); n > 0; --n) m_engine.frame(m_frameTime);
+        for (int64_t n = step["frames"].get<int64_t>(); n > 0; --n)
+            m_engine.frame(m_frameTime);
         return Status::success();
     }
     if (step.contains("seconds")) {
@@ -62,7 +65,8 @@ Status ScriptRunner::runStep(const Json& step) {
             step["seconds"].get<double>() > 1e7)
             return Status::fail("expected {\"seconds\": S} with S >= 0");
         const double end = static_cast<double>(m_engine.time()) + step["seconds"].get<double>();
-        while (static_cast<double>(m_engine.time()) < end - 1e-6) m_engine.frame(m_frameTime);
+        while (static_cast<double>(m_engine.time()) < end - 1e-6)
+            m_engine.frame(m_frameTime);
         return Status::success();
     }
     if (step.contains("set")) {

@@ -41,8 +41,9 @@ void showWhileLow(const Ref<GameObject>& panel, float value) {
 bool isRate(float seconds) { return std::isfinite(seconds) && seconds > 0; }
 
 std::string checkRate(float seconds) {
-    return isRate(seconds) ? std::string() : "expected a positive number of seconds, got " +
-                                                 platform::floatToJson(seconds).dump() + " (a rate divides by it)";
+    return isRate(seconds) ? std::string()
+                           : "expected a positive number of seconds, got " + platform::floatToJson(seconds).dump() +
+                                 " (a rate divides by it)";
 }
 
 } // namespace

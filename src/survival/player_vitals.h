@@ -38,7 +38,7 @@ public:
     int maxHealth = 0;
     float healthFallRate = 0; ///< a full health bar empties in this while hunger is empty [Units: s]
     platform::Ref<platform::ui::Image> oxygenSlider;
-    int maxOxy = 0;              ///< kept for the scene; oxygen refills up to the full bar
+    int maxOxy = 0;        ///< kept for the scene; oxygen refills up to the full bar
     float oxyFallRate = 0; ///< a full oxygen bar empties (or refills) in this [Units: s]
     platform::Ref<platform::GameObject> oxyRew;
     platform::Ref<platform::GameObject> healthRew;

@@ -9,7 +9,8 @@ namespace {
 std::optional<app::Options> parse(std::vector<std::string> args, std::string& error) {
     args.insert(args.begin(), "castaway");
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     return app::parseOptions(static_cast<int>(argv.size()), argv.data(), error);
 }
 

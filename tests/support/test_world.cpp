@@ -17,12 +17,14 @@ bool TestWorld::load(const std::string& sceneJson) {
 }
 
 void TestWorld::frames(int n, float dt) {
-    for (int i = 0; i < n; ++i) m_engine.frame(dt);
+    for (int i = 0; i < n; ++i)
+        m_engine.frame(dt);
 }
 
 void TestWorld::seconds(float seconds, float dt) {
     const float end = m_engine.time() + seconds;
-    while (m_engine.time() < end - 1e-6f) m_engine.frame(dt);
+    while (m_engine.time() < end - 1e-6f)
+        m_engine.frame(dt);
 }
 
 platform::GameObject& TestWorld::object(std::string_view path) {

@@ -26,8 +26,8 @@ void Spawner::Spawn() {
     if (alive >= maxAlive) return;
     platform::Engine& e = engine();
     const platform::Vec3 offset{e.random().range(-2.0f, 2.0f), 0, e.random().range(-2.0f, 2.0f)};
-    platform::GameObject* copy = e.instantiate(*prefab, transform().position() + offset, platform::Quat(1, 0, 0, 0),
-                                               &transform());
+    platform::GameObject* copy =
+        e.instantiate(*prefab, transform().position() + offset, platform::Quat(1, 0, 0, 0), &transform());
     if (!copy) return;
     ++spawned;
     e.destroy(*copy, lifetime);

@@ -13,10 +13,10 @@ public:
     static void describe(platform::Descriptor<Spawner>& d);
 
     platform::Ref<platform::GameObject> prefab;
-    float interval = 1;  ///< [Units: s]
-    float lifetime = 3;  ///< [Units: s]
+    float interval = 1; ///< [Units: s]
+    float lifetime = 3; ///< [Units: s]
     int maxAlive = 5;
-    int spawned = 0;     ///< copies made so far
+    int spawned = 0; ///< copies made so far
     bool paused = false;
 
     void start() override;

@@ -13,8 +13,7 @@
 namespace platform {
 
 /// A shared handle to a loaded asset of kind T, with the name it was loaded by.
-template <class T>
-class Asset {
+template <class T> class Asset {
 public:
     using element_type = T;
     Asset() = default;
@@ -40,16 +39,14 @@ public:
     using Loader = std::function<std::shared_ptr<const T>(std::string_view name, std::string& error)>;
 
     /// Sets the loader of kind T (a later call replaces it).
-    template <class T>
-    void setLoader(Loader<T> loader) {
+    template <class T> void setLoader(Loader<T> loader) {
         m_loaders[typeid(T)] = [loader = std::move(loader)](std::string_view n, std::string& e) {
             return std::static_pointer_cast<const void>(loader(n, e));
         };
     }
 
     /// The asset `name` of kind T, loaded once and shared; empty with `error` set when it cannot be had.
-    template <class T>
-    Asset<T> load(const std::string& name, std::string& error) {
+    template <class T> Asset<T> load(const std::string& name, std::string& error) {
         auto shared = loadRaw(typeid(T), name, error);
         return shared ? Asset<T>(name, std::static_pointer_cast<const T>(shared)) : Asset<T>();
     }

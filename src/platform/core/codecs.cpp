@@ -37,11 +37,12 @@ Json floatToJson(float value) {
 
 namespace detail {
 
+Json writeValue(const ValueType* type, const void* value) { return type->toJson(value); }
+
 namespace {
 
 // A small value type defined by three functions.
-template <class T>
-class SimpleType final : public ValueType {
+template <class T> class SimpleType final : public ValueType {
 public:
     using To = Json (*)(const T&);
     using From = Status (*)(T&, const Json&);
@@ -55,7 +56,9 @@ public:
         if (s.ok()) *static_cast<T*>(v) = value;
         return s;
     }
-    void copy(void* d, const void* s, const CopyContext&) const override { *static_cast<T*>(d) = *static_cast<const T*>(s); }
+    void copy(void* d, const void* s, const CopyContext&) const override {
+        *static_cast<T*>(d) = *static_cast<const T*>(s);
+    }
 
 private:
     Kind m_kind;
@@ -75,7 +78,8 @@ Status readFloats(float* out, size_t n, const Json& j, const char* what) {
 
 Json writeFloats(const float* v, size_t n) {
     Json out = Json::array();
-    for (size_t i = 0; i < n; ++i) out.push_back(floatToJson(v[i]));
+    for (size_t i = 0; i < n; ++i)
+        out.push_back(floatToJson(v[i]));
     return out;
 }
 
@@ -240,7 +244,8 @@ Status ReferenceBase::fromJson(void* v, const Json& j, ReadContext& ctx) const {
     GameObject* object = ctx.findObject(text, error);
     if (!object) return Status::fail(error);
     if (!want) {
-        if (!typeName.empty()) return Status::fail("'" + j.get<std::string>() + "' names a component, expected an object");
+        if (!typeName.empty())
+            return Status::fail("'" + j.get<std::string>() + "' names a component, expected an object");
         set(v, object);
         return Status::success();
     }
@@ -259,7 +264,8 @@ void ReferenceBase::copy(void* d, const void* s, const CopyContext& ctx) const {
 
 Json recordToJson(const TypeInfo& info, const void* v) {
     Json out = Json::object();
-    for (const Member& m : info.members) out[m.name] = m.get(v);
+    for (const Member& m : info.members)
+        out[m.name] = m.get(v);
     return out;
 }
 
@@ -275,7 +281,8 @@ Status recordFromJson(const TypeInfo& info, void* v, const Json& j, ReadContext&
 }
 
 void recordCopy(const TypeInfo& info, void* d, const void* s, const CopyContext& ctx) {
-    for (const Member& m : info.members) copyMember(m, d, const_cast<void*>(s), ctx);
+    for (const Member& m : info.members)
+        copyMember(m, d, const_cast<void*>(s), ctx);
 }
 
 namespace {

@@ -15,13 +15,11 @@
 namespace platform {
 
 struct TypeInfo;
-template <class T>
-class Descriptor;
+template <class T> class Descriptor;
 
 /// Specialise with `static constexpr std::array<std::pair<E, const char*>, N> entries{...}`
 /// to describe an enum; values print by name and read by name or number.
-template <class E>
-struct EnumTraits;
+template <class E> struct EnumTraits;
 
 /// A press bound in a scene file: an operation of a component with its arguments.
 struct MethodBinding {
@@ -33,23 +31,16 @@ struct MethodBinding {
     bool bound() const { return !method.empty(); }
 };
 
-template <class T>
-const ValueType* valueType();
+template <class T> const ValueType* valueType();
 
 namespace detail {
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
-template <class T>
-struct IsAsset : std::false_type {};
-template <class T>
-struct IsAsset<Asset<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type {};
+template <class T> struct IsAsset : std::false_type {};
+template <class T> struct IsAsset<Asset<T>> : std::true_type {};
 
 const ValueType* boolType();
 const ValueType* intType();
@@ -66,35 +57,39 @@ Json enumToJson(int value, const std::vector<std::pair<int, std::string>>& names
 Status enumFromJson(int& value, const Json& json, const std::vector<std::pair<int, std::string>>& names,
                     const std::string& typeName);
 
-template <class E>
-class EnumType final : public ValueType {
+template <class E> class EnumType final : public ValueType {
 public:
     EnumType() {
-        for (const auto& [v, n] : EnumTraits<E>::entries) m_names.emplace_back(static_cast<int>(v), n);
+        for (const auto& [v, n] : EnumTraits<E>::entries)
+            m_names.emplace_back(static_cast<int>(v), n);
     }
     Kind kind() const override { return Kind::Enum; }
     std::string name() const override { return "enum"; }
-    Json toJson(const void* v) const override { return enumToJson(static_cast<int>(*static_cast<const E*>(v)), m_names); }
+    Json toJson(const void* v) const override {
+        return enumToJson(static_cast<int>(*static_cast<const E*>(v)), m_names);
+    }
     Status fromJson(void* v, const Json& j, ReadContext&) const override {
         int raw = 0;
         Status s = enumFromJson(raw, j, m_names, name());
         if (s.ok()) *static_cast<E*>(v) = static_cast<E>(raw);
         return s;
     }
-    void copy(void* d, const void* s, const CopyContext&) const override { *static_cast<E*>(d) = *static_cast<const E*>(s); }
+    void copy(void* d, const void* s, const CopyContext&) const override {
+        *static_cast<E*>(d) = *static_cast<const E*>(s);
+    }
 
 private:
     std::vector<std::pair<int, std::string>> m_names;
 };
 
-template <class T>
-class VectorType final : public ValueType {
+template <class T> class VectorType final : public ValueType {
 public:
     Kind kind() const override { return Kind::Vector; }
     std::string name() const override { return "array of " + valueType<T>()->name(); }
     Json toJson(const void* v) const override {
         Json out = Json::array();
-        for (const auto& e : *static_cast<const std::vector<T>*>(v)) out.push_back(valueType<T>()->toJson(&e));
+        for (const auto& e : *static_cast<const std::vector<T>*>(v))
+            out.push_back(valueType<T>()->toJson(&e));
         return out;
     }
     Status fromJson(void* v, const Json& j, ReadContext& ctx) const override {
@@ -111,7 +106,8 @@ public:
         const auto& src = *static_cast<const std::vector<T>*>(s);
         auto& dst = *static_cast<std::vector<T>*>(d);
         dst.resize(src.size());
-        for (size_t i = 0; i < src.size(); ++i) valueType<T>()->copy(&dst[i], &src[i], ctx);
+        for (size_t i = 0; i < src.size(); ++i)
+            valueType<T>()->copy(&dst[i], &src[i], ctx);
     }
     size_t size(const void* v) const override { return static_cast<const std::vector<T>*>(v)->size(); }
     void* element(void* v, size_t i) const override {
@@ -137,12 +133,13 @@ protected:
     virtual const TypeInfo* componentType() const = 0;
 };
 
-template <class T>
-class RefType final : public ReferenceBase {
+template <class T> class RefType final : public ReferenceBase {
 public:
     std::string name() const override {
-        if constexpr (std::is_same_v<T, GameObject>) return "object reference";
-        else return "reference to " + componentType()->name;
+        if constexpr (std::is_same_v<T, GameObject>)
+            return "object reference";
+        else
+            return "reference to " + componentType()->name;
     }
 
 protected:
@@ -157,8 +154,7 @@ public:
     std::string name() const override { return "asset name"; }
 };
 
-template <class T>
-class AssetType final : public AssetBase {
+template <class T> class AssetType final : public AssetBase {
 public:
     Json toJson(const void* v) const override {
         const auto& a = *static_cast<const Asset<T>*>(v);
@@ -180,8 +176,7 @@ public:
     }
 };
 
-template <class R>
-class RecordType final : public ValueType {
+template <class R> class RecordType final : public ValueType {
 public:
     RecordType();
     Kind kind() const override { return Kind::Record; }
@@ -203,19 +198,28 @@ void recordCopy(const TypeInfo& info, void* d, const void* s, const CopyContext&
 
 } // namespace detail
 
-template <class T>
-const ValueType* valueType() {
+template <class T> const ValueType* valueType() {
     using namespace detail;
-    if constexpr (std::is_same_v<T, bool>) return boolType();
-    else if constexpr (std::is_same_v<T, int>) return intType();
-    else if constexpr (std::is_same_v<T, float>) return floatType();
-    else if constexpr (std::is_same_v<T, std::string>) return stringType();
-    else if constexpr (std::is_same_v<T, Vec2>) return vec2Type();
-    else if constexpr (std::is_same_v<T, Vec3>) return vec3Type();
-    else if constexpr (std::is_same_v<T, Vec4>) return vec4Type();
-    else if constexpr (std::is_same_v<T, Quat>) return quatType();
-    else if constexpr (std::is_same_v<T, Color>) return colorType();
-    else if constexpr (std::is_same_v<T, MethodBinding>) return bindingType();
+    if constexpr (std::is_same_v<T, bool>)
+        return boolType();
+    else if constexpr (std::is_same_v<T, int>)
+        return intType();
+    else if constexpr (std::is_same_v<T, float>)
+        return floatType();
+    else if constexpr (std::is_same_v<T, std::string>)
+        return stringType();
+    else if constexpr (std::is_same_v<T, Vec2>)
+        return vec2Type();
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return vec3Type();
+    else if constexpr (std::is_same_v<T, Vec4>)
+        return vec4Type();
+    else if constexpr (std::is_same_v<T, Quat>)
+        return quatType();
+    else if constexpr (std::is_same_v<T, Color>)
+        return colorType();
+    else if constexpr (std::is_same_v<T, MethodBinding>)
+        return bindingType();
     else if constexpr (std::is_enum_v<T>) {
         static const EnumType<T> t;
         return &t;

@@ -15,8 +15,10 @@ void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
     if (!m_object || !m_object->activeInHierarchy() || !alive() || !m_awoken) return;
-    if (enabled) engine().activateComponent(*this);
-    else engine().deactivateComponent(*this);
+    if (enabled)
+        engine().activateComponent(*this);
+    else
+        engine().deactivateComponent(*this);
 }
 
 void Component::startRoutine(Routine routine) { engine().addRoutine(*this, std::move(routine)); }

@@ -15,8 +15,7 @@ class Engine;
 class GameObject;
 class Transform;
 struct TypeInfo;
-template <class T>
-class Descriptor;
+template <class T> class Descriptor;
 
 namespace physics {
 class Collider;

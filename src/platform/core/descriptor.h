@@ -18,8 +18,11 @@ class Component;
 
 namespace detail {
 
-template <class T>
-uint8_t hookMask() {
+/// `type->toJson(value)` kept out of line: inlined into getters, GCC 12 speculates the call onto
+/// every ValueType it knows and warns about bounds that cannot be reached.
+Json writeValue(const ValueType* type, const void* value);
+
+template <class T> uint8_t hookMask() {
     uint8_t m = 0;
     if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
@@ -28,8 +31,7 @@ uint8_t hookMask() {
     return m;
 }
 
-template <class A>
-using Param = std::remove_cvref_t<A>;
+template <class A> using Param = std::remove_cvref_t<A>;
 
 template <class... A, size_t... I>
 Status readArgs(std::tuple<Param<A>...>& values, const Json& args, ReadContext& ctx, std::index_sequence<I...>) {
@@ -42,19 +44,19 @@ Status readArgs(std::tuple<Param<A>...>& values, const Json& args, ReadContext& 
 
 } // namespace detail
 
-template <class T>
-class Descriptor {
+template <class T> class Descriptor {
 public:
     explicit Descriptor(TypeInfo& info) : m_info(info) {}
 
     /// A scene-settable field, copied into clones.
-    template <class M>
-    Descriptor& field(std::string name, M T::*member) {
+    template <class M> Descriptor& field(std::string name, M T::*member) {
         Member m;
         m.name = std::move(name);
         m.type = valueType<M>();
         m.address = [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
-        m.get = [member](const void* o) { return valueType<M>()->toJson(&(static_cast<const T*>(o)->*member)); };
+        m.get = [member](const void* o) {
+            return detail::writeValue(valueType<M>(), &(static_cast<const T*>(o)->*member));
+        };
         m.set = [member](void* o, const Json& j, ReadContext& ctx) {
             return valueType<M>()->fromJson(&(static_cast<T*>(o)->*member), j, ctx);
         };
@@ -63,8 +65,7 @@ public:
 
     /// A field whose scene and script values must pass `check`, which returns an error sentence or "".
     ///   d.field("oxyFallRate", &PlayerVitals::oxyFallRate, [](float v) { return v > 0 ? "" : "must be above 0"; });
-    template <class M, class Check>
-    Descriptor& field(std::string name, M T::*member, Check check) {
+    template <class M, class Check> Descriptor& field(std::string name, M T::*member, Check check) {
         field(std::move(name), member);
         Member& m = m_info.members.back();
         m.set = [member, check](void* o, const Json& j, ReadContext& ctx) {
@@ -80,8 +81,7 @@ public:
     }
 
     /// A value read and written through operations (writing may run code); not copied into clones.
-    template <class V, class R>
-    Descriptor& property(std::string name, V (T::*getter)() const, R (T::*setter)(V)) {
+    template <class V, class R> Descriptor& property(std::string name, V (T::*getter)() const, R (T::*setter)(V)) {
         using P = std::remove_cvref_t<V>;
         Member m;
         m.name = std::move(name);
@@ -89,7 +89,7 @@ public:
         m.copied = false;
         m.get = [getter](const void* o) {
             const P value = (static_cast<const T*>(o)->*getter)();
-            return valueType<P>()->toJson(&value);
+            return detail::writeValue(valueType<P>(), &value);
         };
         m.set = [setter](void* o, const Json& j, ReadContext& ctx) {
             P value{};
@@ -101,8 +101,7 @@ public:
     }
 
     /// A value that can be read (dumped, followed by selectors) but not set.
-    template <class V>
-    Descriptor& property(std::string name, V (T::*getter)() const) {
+    template <class V> Descriptor& property(std::string name, V (T::*getter)() const) {
         using P = std::remove_cvref_t<V>;
         Member m;
         m.name = std::move(name);
@@ -110,15 +109,14 @@ public:
         m.copied = false;
         m.get = [getter](const void* o) {
             const P value = (static_cast<const T*>(o)->*getter)();
-            return valueType<P>()->toJson(&value);
+            return detail::writeValue(valueType<P>(), &value);
         };
         m.set = [n = m.name](void*, const Json&, ReadContext&) { return Status::fail("'" + n + "' is read-only"); };
         return add(std::move(m));
     }
 
     /// An operation a button, delayed call or script may call; overloads are told apart by arity.
-    template <class R, class... A>
-    Descriptor& method(std::string name, R (T::*fn)(A...)) {
+    template <class R, class... A> Descriptor& method(std::string name, R (T::*fn)(A...)) {
         Method m;
         m.name = std::move(name);
         m.params = {valueType<detail::Param<A>>()...};
@@ -148,12 +146,12 @@ public:
     }
 
     /// Starts from the fields and operations of the described base type B.
-    template <class B>
-    Descriptor& base() {
+    template <class B> Descriptor& base() {
         static_assert(std::is_base_of_v<B, T>);
         const TypeInfo& b = TypeRegistry::global().require<B>();
         m_info.bases.push_back(&b);
-        for (const TypeInfo* bb : b.bases) m_info.bases.push_back(bb);
+        for (const TypeInfo* bb : b.bases)
+            m_info.bases.push_back(bb);
         auto up = [](void* o) -> void* { return static_cast<B*>(static_cast<T*>(o)); };
         auto cup = [](const void* o) -> const void* { return static_cast<const B*>(static_cast<const T*>(o)); };
         for (const Member& bm : b.members) {
@@ -181,35 +179,30 @@ private:
 
 namespace detail {
 
-template <class T>
-const TypeInfo* RefType<T>::componentType() const {
-    if constexpr (std::is_same_v<T, GameObject>) return nullptr;
-    else return &TypeRegistry::global().require<T>();
+template <class T> const TypeInfo* RefType<T>::componentType() const {
+    if constexpr (std::is_same_v<T, GameObject>)
+        return nullptr;
+    else
+        return &TypeRegistry::global().require<T>();
 }
 
-template <class R>
-RecordType<R>::RecordType() : m_info(&TypeRegistry::global().require<R>()) {}
-template <class R>
-std::string RecordType<R>::name() const { return m_info->name; }
-template <class R>
-Json RecordType<R>::toJson(const void* v) const { return recordToJson(*m_info, v); }
-template <class R>
-Status RecordType<R>::fromJson(void* v, const Json& j, ReadContext& ctx) const {
+template <class R> RecordType<R>::RecordType() : m_info(&TypeRegistry::global().require<R>()) {}
+template <class R> std::string RecordType<R>::name() const { return m_info->name; }
+template <class R> Json RecordType<R>::toJson(const void* v) const { return recordToJson(*m_info, v); }
+template <class R> Status RecordType<R>::fromJson(void* v, const Json& j, ReadContext& ctx) const {
     return recordFromJson(*m_info, v, j, ctx);
 }
-template <class R>
-void RecordType<R>::copy(void* d, const void* s, const CopyContext& ctx) const { recordCopy(*m_info, d, s, ctx); }
-template <class R>
-const Member* RecordType<R>::member(std::string_view n) const { return m_info->member(n); }
-template <class R>
-const std::vector<Member>* RecordType<R>::members() const { return &m_info->members; }
+template <class R> void RecordType<R>::copy(void* d, const void* s, const CopyContext& ctx) const {
+    recordCopy(*m_info, d, s, ctx);
+}
+template <class R> const Member* RecordType<R>::member(std::string_view n) const { return m_info->member(n); }
+template <class R> const std::vector<Member>* RecordType<R>::members() const { return &m_info->members; }
 
 } // namespace detail
 
 } // namespace platform
 
-template <class T>
-const platform::TypeInfo& platform::TypeRegistry::add(std::string name) {
+template <class T> const platform::TypeInfo& platform::TypeRegistry::add(std::string name) {
     bool fresh = false;
     TypeInfo& info = insert(typeid(T), std::move(name), fresh);
     if (fresh) {
@@ -224,8 +217,7 @@ const platform::TypeInfo& platform::TypeRegistry::add(std::string name) {
     return info;
 }
 
-template <class T>
-const platform::TypeInfo& platform::TypeRegistry::require() {
+template <class T> const platform::TypeInfo& platform::TypeRegistry::require() {
     if (const TypeInfo* t = find(std::type_index(typeid(T)))) return *t;
     return add<T>(unqualifiedName(typeid(T)));
 }

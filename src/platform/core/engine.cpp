@@ -13,7 +13,8 @@ Engine::Engine(uint64_t seed) : m_random(seed) {}
 
 Engine::~Engine() {
     // Hooks still run for what is torn down, so components may release what they hold.
-    while (!m_roots.empty()) destroyImmediate(*m_roots.back());
+    while (!m_roots.empty())
+        destroyImmediate(*m_roots.back());
     for (auto& r : m_routines)
         if (r->handle) r->handle.destroy();
     m_routines.clear();
@@ -178,8 +179,7 @@ GameObject* Engine::find(std::string_view path) const {
 }
 
 namespace {
-template <class F>
-void eachObject(const std::vector<std::unique_ptr<GameObject>>& level, F&& f) {
+template <class F> void eachObject(const std::vector<std::unique_ptr<GameObject>>& level, F&& f) {
     for (const auto& o : level) {
         if (!o->alive()) continue;
         f(*o);
@@ -265,7 +265,8 @@ void Engine::copyFields(const GameObject& original, const CloneMap& map) {
         auto* dst = static_cast<Component*>(target);
         void* dstSelf = dynamic_cast<void*>(dst);
         void* srcSelf = dynamic_cast<void*>(c.get());
-        for (const Member& m : c->type().members) copyMember(m, dstSelf, srcSelf, map);
+        for (const Member& m : c->type().members)
+            copyMember(m, dstSelf, srcSelf, map);
     }
     for (const auto& child : original.m_children)
         if (child->alive()) copyFields(*child, map);
@@ -322,7 +323,8 @@ GameObject* Engine::findTemplate(std::string_view name, std::string* error) {
     if (auto it = m_sceneTemplates.find(name); it != m_sceneTemplates.end()) return it->second.get();
     if (auto it = m_libraryTemplates.find(name); it != m_libraryTemplates.end()) return it->second.get();
     const std::filesystem::path file = m_assetRoot / "templates" / (std::string(name) + ".json");
-    bool safeName = !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos;
+    bool safeName =
+        !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos;
     if (!safeName || m_assetRoot.empty() || !std::filesystem::exists(file)) {
         if (error) *error = "no template '" + std::string(name) + "'";
         return nullptr;
@@ -361,11 +363,11 @@ Status Engine::loadSceneText(const std::string& text, const std::string& label) 
 }
 
 void Engine::replaceScene(std::vector<std::unique_ptr<GameObject>> roots,
-                          std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates,
-                          std::string name) {
+                          std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates, std::string name) {
     for (size_t i = m_roots.size(); i-- > 0;)
         if (i < m_roots.size() && !m_roots[i]->m_persistent) destroyImmediate(*m_roots[i]);
-    for (auto& [n, t] : m_sceneTemplates) m_graveyard.push_back(std::move(t));
+    for (auto& [n, t] : m_sceneTemplates)
+        m_graveyard.push_back(std::move(t));
     m_sceneTemplates = std::move(templates);
     m_sceneName = std::move(name);
     std::vector<GameObject*> added;
@@ -375,7 +377,8 @@ void Engine::replaceScene(std::vector<std::unique_ptr<GameObject>> roots,
         m_roots.push_back(std::move(r));
     }
     // Attach all first so that created hooks can find every object of the new scene.
-    for (GameObject* r : added) r->m_rootAttached = true;
+    for (GameObject* r : added)
+        r->m_rootAttached = true;
     for (GameObject* r : added)
         if (r->alive()) refreshActivation(*r);
 }

@@ -56,17 +56,16 @@ public:
     GameObject* find(std::string_view path) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
-    template <class T>
-    T* findObjectOfType() const {
+    template <class T> T* findObjectOfType() const {
         for (const auto& r : m_roots)
             if (auto* c = r->getComponentInChildren<T>()) return c;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> findObjectsOfType() const {
+    template <class T> std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
         for (const auto& r : m_roots)
-            for (T* c : r->getComponentsInChildren<T>()) out.push_back(c);
+            for (T* c : r->getComponentsInChildren<T>())
+                out.push_back(c);
         return out;
     }
     /// The first live component of the registered type named `typeName`, active or not.
@@ -106,8 +105,7 @@ public:
     const std::string& sceneName() const { return m_sceneName; }
 
     // [SECTION] systems
-    template <class T>
-    T& system() {
+    template <class T> T& system() {
         auto it = m_systemIndex.find(typeid(T));
         if (it != m_systemIndex.end()) return static_cast<T&>(*it->second);
         auto owned = std::make_unique<T>(*this);
@@ -115,8 +113,7 @@ public:
         addSystem(typeid(T), std::move(owned));
         return ref;
     }
-    template <class T>
-    T* findSystem() const {
+    template <class T> T* findSystem() const {
         auto it = m_systemIndex.find(typeid(T));
         return it == m_systemIndex.end() ? nullptr : static_cast<T*>(it->second);
     }
@@ -159,13 +156,14 @@ private:
     void cancelDelayedCalls(const Component& owner, std::string_view method);
     bool hasDelayedCall(const Component& owner, std::string_view method) const;
     void addSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
-    template <class F>
-    void forEachSystem(F&& f) {
+    template <class F> void forEachSystem(F&& f) {
         // A copy: a stage may create a system on first use.
         std::vector<EngineSystem*> systems;
         systems.reserve(m_systems.size());
-        for (auto& s : m_systems) systems.push_back(s.get());
-        for (EngineSystem* s : systems) f(*s);
+        for (auto& s : m_systems)
+            systems.push_back(s.get());
+        for (EngineSystem* s : systems)
+            f(*s);
     }
 
     // Copies (engine.cpp).
@@ -177,7 +175,6 @@ public:
     std::unique_ptr<GameObject> cloneDetached(const GameObject& original);
 
 private:
-
     Clock m_clock;
     double m_time = 0;
     double m_accumulator = 0;

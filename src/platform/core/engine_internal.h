@@ -9,8 +9,8 @@ struct Engine::RoutineEntry {
     Ref<Component> owner;
     const Component* ownerKey = nullptr; ///< identity for stopRoutines, valid while owner lives
     Routine::Handle handle;
-    double since = 0;    ///< game time when the current wait began
-    int sinceFrame = 0;  ///< frame in which the current wait began
+    double since = 0;   ///< game time when the current wait began
+    int sinceFrame = 0; ///< frame in which the current wait began
     RoutineWait wait;
     bool dead = false;
 };

@@ -11,8 +11,7 @@ namespace platform {
 namespace {
 
 // Runs one hook; a component that throws is reported, never allowed to unwind the frame loop.
-template <class F>
-void guarded(Component& c, const char* hook, F&& call) {
+template <class F> void guarded(Component& c, const char* hook, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
@@ -94,12 +93,15 @@ void Engine::refreshActivation(GameObject& o) {
         // Index loops: hooks may add components or children while we walk.
         for (size_t i = 0; i < o.m_components.size(); ++i) {
             Component& c = *o.m_components[i];
-            if (now) activateComponent(c);
-            else deactivateComponent(c);
+            if (now)
+                activateComponent(c);
+            else
+                deactivateComponent(c);
             if (o.m_activeInHierarchy != now) return; // a hook flipped the object again; that call did the rest
         }
     }
-    for (size_t i = 0; i < o.m_children.size(); ++i) refreshActivation(*o.m_children[i]);
+    for (size_t i = 0; i < o.m_children.size(); ++i)
+        refreshActivation(*o.m_children[i]);
 }
 
 void Engine::destroyComponentNow(Component& c) {
@@ -116,8 +118,10 @@ void Engine::destroyComponentNow(Component& c) {
 }
 
 void Engine::destroySubtree(GameObject& o) {
-    for (size_t i = 0; i < o.m_children.size(); ++i) destroySubtree(*o.m_children[i]);
-    for (size_t i = o.m_components.size(); i-- > 0;) destroyComponentNow(*o.m_components[i]);
+    for (size_t i = 0; i < o.m_children.size(); ++i)
+        destroySubtree(*o.m_children[i]);
+    for (size_t i = o.m_components.size(); i-- > 0;)
+        destroyComponentNow(*o.m_components[i]);
     o.m_activeInHierarchy = false;
     o.expire();
 }
@@ -162,8 +166,10 @@ void Engine::attach(std::unique_ptr<GameObject> o, Transform* parent, int index)
     auto& siblings = parent ? parent->gameObject().m_children : m_roots;
     ref.m_parent = parent ? &parent->gameObject() : nullptr;
     ref.m_rootAttached = parent == nullptr;
-    if (index < 0 || index > static_cast<int>(siblings.size())) siblings.push_back(std::move(o));
-    else siblings.insert(siblings.begin() + index, std::move(o));
+    if (index < 0 || index > static_cast<int>(siblings.size()))
+        siblings.push_back(std::move(o));
+    else
+        siblings.insert(siblings.begin() + index, std::move(o));
     refreshActivation(ref);
 }
 

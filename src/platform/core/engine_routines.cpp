@@ -78,8 +78,8 @@ bool Engine::addDelayedCall(Component& owner, std::string_view method, float del
                    "' without arguments to call later");
         return false;
     }
-    m_delayedCalls.push_back({Ref<Component>(owner), &owner, std::string(method),
-                              m_time + std::max(0.0f, delay), m_clock.frameCount});
+    m_delayedCalls.push_back(
+        {Ref<Component>(owner), &owner, std::string(method), m_time + std::max(0.0f, delay), m_clock.frameCount});
     return true;
 }
 

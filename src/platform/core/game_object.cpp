@@ -21,7 +21,8 @@ void GameObject::setLayer(int layer) { m_layer = std::clamp(layer, 0, 31); }
 
 bool GameObject::detached() const {
     const GameObject* root = this;
-    while (root->m_parent) root = root->m_parent;
+    while (root->m_parent)
+        root = root->m_parent;
     return !root->m_rootAttached;
 }
 
@@ -70,7 +71,8 @@ std::string indexedName(const GameObject& o, const std::vector<std::unique_ptr<G
 std::string GameObject::path() const {
     std::string out;
     const GameObject* o = this;
-    for (; o->m_parent; o = o->m_parent) out = "/" + indexedName(*o, o->m_parent->m_children) + out;
+    for (; o->m_parent; o = o->m_parent)
+        out = "/" + indexedName(*o, o->m_parent->m_children) + out;
     if (o->m_rootAttached) return indexedName(*o, m_engine->roots()) + out;
     if (const std::string* t = m_engine->templateNameOf(*o)) return "templates/" + *t + out;
     return o->m_name + out;

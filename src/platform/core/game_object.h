@@ -36,37 +36,32 @@ public:
     bool detached() const;
 
     /// Adds a component of a registered type; on a running active object its hooks run at once.
-    template <class T>
-    T& addComponent() {
+    template <class T> T& addComponent() {
         static_assert(std::is_base_of_v<Component, T>);
         return static_cast<T&>(addComponent(typeOf<T>()));
     }
     Component& addComponent(const TypeInfo& type);
 
-    template <class T>
-    T* getComponent() const {
+    template <class T> T* getComponent() const {
         for (const auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) return t;
         return nullptr;
     }
     /// First component of T on this object or its children, depth first; inactive ones only when asked.
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !m_activeInHierarchy && !detached()) return nullptr;
         if (auto* c = getComponent<T>()) return c;
         for (const auto& ch : m_children)
             if (auto* c = ch->getComponentInChildren<T>(includeInactive)) return c;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         collect<T>(out, includeInactive);
         return out;
     }
     /// First component of T on this object or its parents.
-    template <class T>
-    T* getComponentInParent() const {
+    template <class T> T* getComponentInParent() const {
         for (const GameObject* o = this; o; o = o->m_parent)
             if (auto* c = o->getComponent<T>()) return c;
         return nullptr;
@@ -83,14 +78,13 @@ private:
     friend class Engine;
     friend class Transform;
     friend class SceneBuilder;
-    template <class T>
-    static const TypeInfo& typeOf();
-    template <class T>
-    void collect(std::vector<T*>& out, bool includeInactive) const {
+    template <class T> static const TypeInfo& typeOf();
+    template <class T> void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy && !detached()) return;
         for (const auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) out.push_back(t);
-        for (const auto& ch : m_children) ch->collect<T>(out, includeInactive);
+        for (const auto& ch : m_children)
+            ch->collect<T>(out, includeInactive);
     }
 
     Engine* m_engine;
@@ -112,7 +106,6 @@ private:
 
 #include "platform/core/type_registry.h"
 
-template <class T>
-const platform::TypeInfo& platform::GameObject::typeOf() {
+template <class T> const platform::TypeInfo& platform::GameObject::typeOf() {
     return platform::TypeRegistry::global().require<T>();
 }

@@ -22,8 +22,14 @@ State& state() {
 
 const char* ansiFor(std::string_view name) {
     static constexpr std::array<std::pair<std::string_view, const char*>, 8> kColours{{
-        {"red", "\033[31m"}, {"green", "\033[32m"}, {"yellow", "\033[33m"}, {"blue", "\033[34m"},
-        {"magenta", "\033[35m"}, {"cyan", "\033[36m"}, {"white", "\033[37m"}, {"grey", "\033[90m"},
+        {"red", "\033[31m"},
+        {"green", "\033[32m"},
+        {"yellow", "\033[33m"},
+        {"blue", "\033[34m"},
+        {"magenta", "\033[35m"},
+        {"cyan", "\033[36m"},
+        {"white", "\033[37m"},
+        {"grey", "\033[90m"},
     }};
     for (const auto& [n, code] : kColours)
         if (n == name) return code;
@@ -45,7 +51,8 @@ std::string renderRichText(std::string_view message, bool ansi) {
                 const std::string_view tag = message.substr(i + 1, close - i - 1);
                 if (tag.starts_with("color=")) {
                     std::string_view name = tag.substr(6);
-                    if (!name.empty() && (name.front() == '"' || name.front() == '\'')) name = name.substr(1, name.size() - 2);
+                    if (!name.empty() && (name.front() == '"' || name.front() == '\''))
+                        name = name.substr(1, name.size() - 2);
                     if (ansi) out += ansiFor(name);
                     i = close + 1;
                     continue;

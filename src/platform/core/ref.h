@@ -27,8 +27,7 @@ private:
 };
 
 /// A weak reference to an Object of type T.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}

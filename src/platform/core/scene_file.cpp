@@ -60,11 +60,13 @@ public:
     /// `defaultName` names an object whose JSON has none (templates are named by their key).
     std::unique_ptr<GameObject> build(const Json& j, const std::string& parentPath, int siblingIndex,
                                       const std::string& defaultName = {}) {
-        const std::string where0 = parentPath.empty() ? "object #" + std::to_string(siblingIndex + 1)
-                                                      : "object '" + parentPath + "' child #" + std::to_string(siblingIndex + 1);
+        const std::string where0 = parentPath.empty()
+                                       ? "object #" + std::to_string(siblingIndex + 1)
+                                       : "object '" + parentPath + "' child #" + std::to_string(siblingIndex + 1);
         if (!j.is_object()) fail(where0, "expected an object");
-        static const std::set<std::string> kKeys{"name", "tag", "layer", "active", "position", "eulerAngles",
-                                                 "rotation", "scale", "components", "children", "template"};
+        static const std::set<std::string> kKeys{"name",       "tag",         "layer",    "active",
+                                                 "position",   "eulerAngles", "rotation", "scale",
+                                                 "components", "children",    "template"};
         for (const auto& [key, value] : j.items())
             if (!kKeys.count(key)) fail(where0, "unknown key '" + key + "'");
 
@@ -83,7 +85,8 @@ public:
             object = std::make_unique<GameObject>(m_engine, defaultName);
         }
         if (j.contains("name")) {
-            if (!j["name"].is_string() || j["name"].get<std::string>().empty()) fail(where0, "name: expected a non-empty string");
+            if (!j["name"].is_string() || j["name"].get<std::string>().empty())
+                fail(where0, "name: expected a non-empty string");
             object->setName(j["name"].get<std::string>());
         }
         const std::string path = parentPath.empty() ? rootPrefix + object->name() : parentPath + "/" + object->name();
@@ -111,12 +114,14 @@ public:
 
         if (j.contains("components")) {
             if (!j["components"].is_array()) fail(where, "components: expected an array");
-            for (const Json& cj : j["components"]) addComponent(*object, cj, path, where);
+            for (const Json& cj : j["components"])
+                addComponent(*object, cj, path, where);
         }
         if (j.contains("children")) {
             if (!j["children"].is_array()) fail(where, "children: expected an array");
             std::set<std::string> names;
-            for (const auto& existing : object->children()) names.insert(existing->name());
+            for (const auto& existing : object->children())
+                names.insert(existing->name());
             int index = 0;
             for (const Json& cj : j["children"]) {
                 auto child = build(cj, path, index++);
@@ -191,7 +196,8 @@ public:
         // Objects kept across scene loads may be named too.
         if (GameObject* o = m_engine.find(path); o && o->alive()) {
             GameObject* root = o;
-            while (root->parent()) root = root->parent();
+            while (root->parent())
+                root = root->parent();
             if (root->m_persistent) return o;
         }
         error = "no object '" + std::string(path) + "'";
@@ -208,8 +214,7 @@ public:
     std::string rootPrefix; ///< "templates/" while templates are built, for messages
 
 private:
-    template <class T>
-    T read(const Json& j, const std::string& where, const char* key) {
+    template <class T> T read(const Json& j, const std::string& where, const char* key) {
         T value{};
         Status s = valueType<T>()->fromJson(&value, j, *this);
         if (!s.ok()) fail(where, std::string(key) + ": " + s.error);
@@ -269,7 +274,8 @@ SceneData parseScene(Engine& engine, const std::string& text, const std::string&
             if (!j["templates"].is_object()) builder.fail("", "templates: expected an object of named templates");
             builder.rootPrefix = "templates/";
             // All templates exist before their fields are read, so they may refer to each other.
-            for (const auto& [name, tj] : j["templates"].items()) builder.templates[name] = builder.build(tj, "", 0, name);
+            for (const auto& [name, tj] : j["templates"].items())
+                builder.templates[name] = builder.build(tj, "", 0, name);
             builder.applyFields();
             builder.rootPrefix.clear();
         }
@@ -280,7 +286,8 @@ SceneData parseScene(Engine& engine, const std::string& text, const std::string&
             for (const Json& oj : j["objects"]) {
                 auto root = builder.build(oj, "", index++);
                 if (!names.insert(root->name()).second)
-                    builder.fail("", "two objects named '" + root->name() + "' at the scene root; sibling names must differ");
+                    builder.fail("", "two objects named '" + root->name() +
+                                         "' at the scene root; sibling names must differ");
                 builder.roots.push_back(std::move(root));
             }
         }

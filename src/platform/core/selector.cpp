@@ -80,14 +80,17 @@ Status stepInto(Place& p, const Segment& seg, bool last) {
     const std::string name(seg.name);
     if (!name.empty()) {
         if (p.detached) {
-            if (!p.detachedValue.is_object() || !p.detachedValue.contains(name)) return Status::fail("no field '" + name + "'");
+            if (!p.detachedValue.is_object() || !p.detachedValue.contains(name))
+                return Status::fail("no field '" + name + "'");
             p.detachedValue = Json(p.detachedValue[name]);
         } else if (p.address) {
             if (p.type->kind() == ValueType::Kind::Reference) {
                 Object* target = p.type->target(p.address);
                 if (!target) return Status::fail("the reference before '" + name + "' is none");
-                if (auto* c = dynamic_cast<Component*>(target)) p = atComponent(*c);
-                else p = atObject(*static_cast<GameObject*>(target));
+                if (auto* c = dynamic_cast<Component*>(target))
+                    p = atComponent(*c);
+                else
+                    p = atObject(*static_cast<GameObject*>(target));
                 return stepInto(p, seg, last);
             }
             const Member* m = p.type->member(name);
@@ -149,8 +152,9 @@ Status stepInto(Place& p, const Segment& seg, bool last) {
         if (!p.address || p.type->kind() != ValueType::Kind::Vector || !p.type->elementType())
             return Status::fail("[" + std::to_string(index) + "] follows something that is not an array");
         void* e = p.type->element(p.address, index);
-        if (!e) return Status::fail("index [" + std::to_string(index) + "] is out of range (size " +
-                                    std::to_string(p.type->size(p.address)) + ")");
+        if (!e)
+            return Status::fail("index [" + std::to_string(index) + "] is out of range (size " +
+                                std::to_string(p.type->size(p.address)) + ")");
         p.address = e;
         p.type = p.type->elementType();
     }
@@ -162,7 +166,8 @@ Status resolve(Engine& engine, std::string_view selector, Place& out) {
     std::string_view rest;
     if (selector.starts_with("@")) {
         const size_t dot = selector.find('.');
-        const std::string typeName(selector.substr(1, dot == std::string_view::npos ? std::string_view::npos : dot - 1));
+        const std::string typeName(
+            selector.substr(1, dot == std::string_view::npos ? std::string_view::npos : dot - 1));
         Component* c = engine.firstComponentOfType(typeName);
         if (!c) return Status::fail("no live component of type '" + typeName + "'");
         out = atComponent(*c);
@@ -199,7 +204,8 @@ Status resolve(Engine& engine, std::string_view selector, Place& out) {
 Json dumpComponent(const Component& component) {
     Json fields = Json::object();
     const void* self = dynamic_cast<const void*>(&component);
-    for (const Member& m : component.type().members) fields[m.name] = m.get(self);
+    for (const Member& m : component.type().members)
+        fields[m.name] = m.get(self);
     return fields;
 }
 
@@ -207,13 +213,20 @@ Status readSelector(Engine& engine, std::string_view selector, Json& out) {
     Place p;
     if (Status s = resolve(engine, selector, p); !s.ok()) return s;
     if (!p.methodName.empty()) return Status::fail("'" + p.methodName + "' is an operation, not a value");
-    if (p.detached) out = p.detachedValue;
-    else if (p.enabledFlag) out = static_cast<Component*>(p.owner)->enabled();
-    else if (p.property) out = p.property->get(p.owner);
-    else if (p.address) out = p.type->toJson(p.address);
-    else if (p.component) out = Json{{"type", p.component->type().name}, {"enabled", p.component->enabled()},
-                                     {"fields", dumpComponent(*p.component)}};
-    else out = Json(p.object->path());
+    if (p.detached)
+        out = p.detachedValue;
+    else if (p.enabledFlag)
+        out = static_cast<Component*>(p.owner)->enabled();
+    else if (p.property)
+        out = p.property->get(p.owner);
+    else if (p.address)
+        out = p.type->toJson(p.address);
+    else if (p.component)
+        out = Json{{"type", p.component->type().name},
+                   {"enabled", p.component->enabled()},
+                   {"fields", dumpComponent(*p.component)}};
+    else
+        out = Json(p.object->path());
     return Status::success();
 }
 
@@ -235,11 +248,13 @@ Status writeSelector(Engine& engine, std::string_view selector, const Json& valu
 Status callSelector(Engine& engine, std::string_view selector, const Json& args) {
     Place p;
     if (Status s = resolve(engine, selector, p); !s.ok()) return s;
-    if (p.methodName.empty() || !p.component) return Status::fail("'" + std::string(selector) + "' does not name an operation");
+    if (p.methodName.empty() || !p.component)
+        return Status::fail("'" + std::string(selector) + "' does not name an operation");
     if (!args.is_array()) return Status::fail("args: expected an array");
     const Method* m = p.component->type().method(p.methodName, args.size());
-    if (!m) return Status::fail(p.component->type().name + "." + p.methodName + " takes no " + std::to_string(args.size()) +
-                                " argument(s)");
+    if (!m)
+        return Status::fail(p.component->type().name + "." + p.methodName + " takes no " + std::to_string(args.size()) +
+                            " argument(s)");
     SceneReadContext ctx(engine);
     return m->call(dynamic_cast<void*>(p.component), args, ctx);
 }
@@ -266,14 +281,16 @@ void dumpObject(const GameObject& o, Json& out) {
                        {"rotation", {floatToJson(rot.x), floatToJson(rot.y), floatToJson(rot.z), floatToJson(rot.w)}},
                        {"scale", {floatToJson(scale.x), floatToJson(scale.y), floatToJson(scale.z)}},
                        {"components", std::move(components)}});
-    for (const auto& child : o.children()) dumpObject(*child, out);
+    for (const auto& child : o.children())
+        dumpObject(*child, out);
 }
 
 } // namespace
 
 Json dumpScene(const Engine& engine) {
     Json objects = Json::array();
-    for (const auto& r : engine.roots()) dumpObject(*r, objects);
+    for (const auto& r : engine.roots())
+        dumpObject(*r, objects);
     return objects;
 }
 

@@ -43,7 +43,8 @@ Transform* Transform::parent() const {
 }
 
 Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) * glm::scale(Mat4(1), m_localScale);
+    Mat4 local =
+        glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) * glm::scale(Mat4(1), m_localScale);
     const Transform* p = parent();
     return p ? p->localToWorld() * local : local;
 }

@@ -60,7 +60,8 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
 
 std::vector<std::string> TypeRegistry::names() const {
     std::vector<std::string> out;
-    for (const auto& [n, t] : m_byName) out.push_back(n);
+    for (const auto& [n, t] : m_byName)
+        out.push_back(n);
     return out;
 }
 

@@ -16,8 +16,8 @@ struct TypeInfo {
     std::string name;
     std::type_index cpp = typeid(void);
     std::function<std::unique_ptr<Component>()> create; ///< empty for records
-    uint8_t hooks = 0;                                   ///< HookBits the type overrides
-    bool component = false;                              ///< a Component type (else a record)
+    uint8_t hooks = 0;                                  ///< HookBits the type overrides
+    bool component = false;                             ///< a Component type (else a record)
     std::vector<Member> members;
     std::vector<Method> methods;
 
@@ -30,19 +30,16 @@ struct TypeInfo {
     std::vector<const TypeInfo*> bases;
 };
 
-template <class T>
-class Descriptor;
+template <class T> class Descriptor;
 
 class TypeRegistry {
 public:
     static TypeRegistry& global();
 
     /// Registers T under `name` (once; later calls return the first registration).
-    template <class T>
-    const TypeInfo& add(std::string name);
+    template <class T> const TypeInfo& add(std::string name);
     /// T's registration, registering it under its unqualified C++ name if need be.
-    template <class T>
-    const TypeInfo& require();
+    template <class T> const TypeInfo& require();
 
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;

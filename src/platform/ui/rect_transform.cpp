@@ -67,8 +67,10 @@ void RectTransform::applyLayout() {
     const bool movedByCode = !anchoredWritten && localXY != m_lastLocal;
     const bool parentChanged = !m_hasReference || reference != m_lastReference;
     if (!anchoredWritten && !movedByCode && !parentChanged) return;
-    if (movedByCode) anchoredPosition = localXY - reference;
-    else t.setLocalPosition(Vec3(reference + anchoredPosition, local.z));
+    if (movedByCode)
+        anchoredPosition = localXY - reference;
+    else
+        t.setLocalPosition(Vec3(reference + anchoredPosition, local.z));
 
     m_laidOut = true;
     m_hasReference = true;

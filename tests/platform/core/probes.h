@@ -94,8 +94,7 @@ inline void registerProbes() {
 
 } // namespace probes
 
-template <>
-struct platform::EnumTraits<probes::Mood> {
+template <> struct platform::EnumTraits<probes::Mood> {
     static constexpr std::array<std::pair<probes::Mood, const char*>, 2> entries{
         {{probes::Mood::Calm, "Calm"}, {probes::Mood::Angry, "Angry"}}};
 };

@@ -35,9 +35,7 @@ private:
 class Clicker : public platform::Component {
 public:
     static void describe(platform::Descriptor<Clicker>& d) {
-        d.method("Add", &Clicker::Add)
-            .method("Note", &Clicker::Note)
-            .method("Bump", &Clicker::Bump);
+        d.method("Add", &Clicker::Add).method("Note", &Clicker::Note).method("Bump", &Clicker::Bump);
     }
     int total = 0;
     void Add(int n) {

@@ -1,0 +1,29 @@
+#include "app/engine_setup.h"
+
+#include "app/register_types.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/preferences.h"
+
+#include <cstdlib>
+
+namespace app {
+
+std::filesystem::path assetRoot(const Options& options) {
+    if (!options.assets.empty()) return options.assets;
+    if (const char* env = std::getenv("CASTAWAY_ASSETS"); env && *env) return env;
+    return CASTAWAY_ASSET_DIR;
+}
+
+platform::Status setUpEngine(platform::Engine& engine, const Options& options, const char* defaultScene) {
+    registerAllTypes();
+    engine.setAssetRoot(assetRoot(options));
+    // Scripts and tests must not touch the player's saved game unless they name a file.
+    std::filesystem::path prefs = options.prefs;
+    if (prefs.empty() && !options.headless && options.screenshot.empty())
+        prefs = platform::prefs::PreferenceStore::defaultPath();
+    engine.system<platform::prefs::Preferences>().setPath(prefs);
+    if (!options.sceneFile.empty()) return engine.loadSceneFile(options.sceneFile);
+    return engine.loadSceneNow(options.scene.empty() ? defaultScene : options.scene);
+}
+
+} // namespace app

@@ -1,0 +1,237 @@
+#include "app/window/glyph_atlas.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace app::window {
+
+int GlyphAtlas::s_fontconfigUsers = 0;
+
+struct GlyphAtlas::Face {
+    FT_Face face = nullptr;
+    std::string file;
+    int index = 0;
+    ~Face() {
+        if (face) FT_Done_Face(face);
+    }
+};
+
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1Fu) : extra == 2 ? (c & 0x0Fu) : (c & 0x07u);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            if ((cc >> 6) != 0x2) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not characters.
+        static constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::unique_ptr<GlyphAtlas> GlyphAtlas::create(std::string& error) {
+    std::unique_ptr<GlyphAtlas> a(new GlyphAtlas());
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) {
+        error = "FreeType could not start";
+        return nullptr;
+    }
+    a->m_library = lib;
+    a->m_pixels.assign(static_cast<size_t>(kSize) * kSize, 0);
+    if (!FcInit()) {
+        error = "fontconfig could not start";
+        return nullptr;
+    }
+    a->m_fontconfig = true;
+    ++s_fontconfigUsers;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        a->loadFace(reinterpret_cast<const char*>(file), index);
+    }
+    if (match) FcPatternDestroy(match);
+    if (a->m_faces.empty()) {
+        error = "no sans-serif font is installed";
+        return nullptr;
+    }
+    return a;
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    m_faces.clear();
+    if (m_library) FT_Done_FreeType(static_cast<FT_Library>(m_library));
+    // fontconfig's state is global: the last atlas to go releases it.
+    if (m_fontconfig && --s_fontconfigUsers == 0) FcFini();
+}
+
+int GlyphAtlas::loadFace(const std::string& file, int index) {
+    for (size_t i = 0; i < m_faces.size(); ++i)
+        if (m_faces[i]->file == file && m_faces[i]->index == index) return static_cast<int>(i);
+    auto f = std::make_unique<Face>();
+    if (FT_New_Face(static_cast<FT_Library>(m_library), file.c_str(), index, &f->face) != 0) return -1;
+    f->file = file;
+    f->index = index;
+    m_faces.push_back(std::move(f));
+    return static_cast<int>(m_faces.size()) - 1;
+}
+
+int GlyphAtlas::faceFor(char32_t cp) {
+    if (auto it = m_faceOf.find(cp); it != m_faceOf.end()) return it->second;
+    int found = -1;
+    for (size_t i = 0; i < m_faces.size() && found < 0; ++i)
+        if (FT_Get_Char_Index(m_faces[i]->face, cp) != 0) found = static_cast<int>(i);
+    if (found < 0) {
+        // Ask fontconfig for a sans-serif font that has this character.
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcCharSet* set = FcCharSetCreate();
+        FcCharSetAddChar(set, cp);
+        FcPatternAddCharSet(pattern, FC_CHARSET, set);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+        for (int i = 0; fonts && i < fonts->nfont && found < 0; ++i) {
+            FcCharSet* has = nullptr;
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+                !FcCharSetHasChar(has, cp))
+                continue;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+            FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+            const int face = loadFace(reinterpret_cast<const char*>(file), index);
+            if (face >= 0 && FT_Get_Char_Index(m_faces[static_cast<size_t>(face)]->face, cp) != 0) found = face;
+        }
+        if (fonts) FcFontSetDestroy(fonts);
+        FcCharSetDestroy(set);
+        FcPatternDestroy(pattern);
+    }
+    m_faceOf[cp] = found;
+    return found;
+}
+
+bool GlyphAtlas::covers(char32_t cp) { return faceFor(cp) >= 0; }
+
+std::string GlyphAtlas::fontFor(char32_t cp) {
+    const int f = faceFor(cp);
+    return f < 0 ? std::string() : m_faces[static_cast<size_t>(f)]->file;
+}
+
+void GlyphAtlas::clearAtlas() {
+    std::fill(m_pixels.begin(), m_pixels.end(), uint8_t{0});
+    m_glyphs.clear();
+    m_penX = m_penY = 1;
+    m_rowHeight = 0;
+    m_dirty = true;
+}
+
+bool GlyphAtlas::pack(int w, int h, int& x, int& y) {
+    if (w + 2 > kSize || h + 2 > kSize) return false;
+    if (m_penX + w + 1 > kSize) {
+        m_penX = 1;
+        m_penY += m_rowHeight + 1;
+        m_rowHeight = 0;
+    }
+    if (m_penY + h + 1 > kSize) return false;
+    x = m_penX;
+    y = m_penY;
+    m_penX += w + 1;
+    m_rowHeight = std::max(m_rowHeight, h);
+    return true;
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::glyph(char32_t cp, int pixelSize) {
+    const auto key = std::make_pair(cp, pixelSize);
+    if (auto it = m_glyphs.find(key); it != m_glyphs.end()) return it->second;
+    Glyph g;
+    const int faceIndex = faceFor(cp);
+    if (faceIndex >= 0) {
+        FT_Face face = m_faces[static_cast<size_t>(faceIndex)]->face;
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+        if (FT_Load_Char(face, cp, FT_LOAD_RENDER) == 0) {
+            const FT_Bitmap& bm = face->glyph->bitmap;
+            g.present = true;
+            g.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
+            g.width = static_cast<int>(bm.width);
+            g.height = static_cast<int>(bm.rows);
+            g.left = face->glyph->bitmap_left;
+            g.top = face->glyph->bitmap_top;
+            if (g.width > 0 && g.height > 0) {
+                if (!pack(g.width, g.height, g.x, g.y)) {
+                    // A full atlas starts over; glyphs still in use come back on their next layout.
+                    clearAtlas();
+                    if (!pack(g.width, g.height, g.x, g.y)) g.width = g.height = 0;
+                }
+                for (int r = 0; r < g.height; ++r)
+                    std::memcpy(&m_pixels[static_cast<size_t>(g.y + r) * kSize + static_cast<size_t>(g.x)],
+                                bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch, static_cast<size_t>(g.width));
+                m_dirty = true;
+            }
+        }
+    } else {
+        g.advance = static_cast<float>(pixelSize) * 0.5f;
+    }
+    return m_glyphs.emplace(key, g).first->second;
+}
+
+TextLayout GlyphAtlas::layout(std::string_view utf8, int pixelSize) {
+    TextLayout out;
+    pixelSize = std::clamp(pixelSize, 4, 256);
+    FT_Face primary = m_faces.front()->face;
+    FT_Set_Pixel_Sizes(primary, 0, static_cast<FT_UInt>(pixelSize));
+    out.ascent = static_cast<float>(primary->size->metrics.ascender) / 64.0f;
+    out.descent = -static_cast<float>(primary->size->metrics.descender) / 64.0f;
+    float pen = 0;
+    const float inv = 1.0f / static_cast<float>(kSize);
+    for (char32_t cp : decodeUtf8(utf8)) {
+        if (cp == U'\n' || cp == U'\r') continue;
+        const Glyph& g = glyph(cp, pixelSize);
+        if (!g.present) ++out.missing;
+        if (g.width > 0) {
+            PlacedGlyph p;
+            p.min = {pen + static_cast<float>(g.left), static_cast<float>(g.top - g.height)};
+            p.max = {p.min.x + static_cast<float>(g.width), static_cast<float>(g.top)};
+            p.uvMin = {static_cast<float>(g.x) * inv, static_cast<float>(g.y + g.height) * inv};
+            p.uvMax = {static_cast<float>(g.x + g.width) * inv, static_cast<float>(g.y) * inv};
+            out.glyphs.push_back(p);
+        }
+        pen += g.advance;
+    }
+    out.width = pen;
+    return out;
+}
+
+} // namespace app::window

@@ -1,0 +1,104 @@
+#include "app/window/gpu_mesh.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace app::window {
+
+GpuMesh::GpuMesh(const MeshData& data) {
+    if (data.indices.empty()) return;
+    glGenVertexArrays(1, &m_vao);
+    glBindVertexArray(m_vao);
+    glGenBuffers(1, &m_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m_ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glBindVertexArray(0);
+    m_count = static_cast<int>(data.indices.size());
+    m_aboveCount = static_cast<int>(std::min(data.aboveCount, data.indices.size()));
+}
+
+GpuMesh::GpuMesh(GpuMesh&& o) noexcept
+    : m_vao(o.m_vao), m_vbo(o.m_vbo), m_ebo(o.m_ebo), m_count(o.m_count), m_aboveCount(o.m_aboveCount) {
+    o.m_vao = o.m_vbo = o.m_ebo = 0;
+    o.m_count = o.m_aboveCount = 0;
+}
+
+GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
+    if (this != &o) {
+        release();
+        m_vao = o.m_vao;
+        m_vbo = o.m_vbo;
+        m_ebo = o.m_ebo;
+        m_count = o.m_count;
+        m_aboveCount = o.m_aboveCount;
+        o.m_vao = o.m_vbo = o.m_ebo = 0;
+        o.m_count = o.m_aboveCount = 0;
+    }
+    return *this;
+}
+
+GpuMesh::~GpuMesh() { release(); }
+
+void GpuMesh::release() {
+    if (m_vao) glDeleteVertexArrays(1, &m_vao);
+    if (m_vbo) glDeleteBuffers(1, &m_vbo);
+    if (m_ebo) glDeleteBuffers(1, &m_ebo);
+    m_vao = m_vbo = m_ebo = 0;
+}
+
+void GpuMesh::draw(bool aboveOnly) const {
+    const int count = aboveOnly ? m_aboveCount : m_count;
+    if (!count) return;
+    glBindVertexArray(m_vao);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+}
+
+DynamicBuffer::DynamicBuffer(int floatsPerVertex, std::initializer_list<int> attributeSizes)
+    : m_stride(floatsPerVertex) {
+    glGenVertexArrays(1, &m_vao);
+    glBindVertexArray(m_vao);
+    glGenBuffers(1, &m_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    GLuint index = 0;
+    size_t offset = 0;
+    for (int size : attributeSizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(m_stride * sizeof(float)),
+                              reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += static_cast<size_t>(size);
+        ++index;
+    }
+    glBindVertexArray(0);
+}
+
+DynamicBuffer::~DynamicBuffer() {
+    glDeleteBuffers(1, &m_vbo);
+    glDeleteVertexArrays(1, &m_vao);
+}
+
+void DynamicBuffer::drawTriangles(const std::vector<float>& floats) {
+    if (floats.empty()) return;
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    const size_t bytes = floats.size() * sizeof(float);
+    if (bytes > m_capacity) {
+        m_capacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), floats.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(floats.size() / static_cast<size_t>(m_stride)));
+}
+
+} // namespace app::window

@@ -1,0 +1,43 @@
+#pragma once
+// Triangle meshes the window draws: the built-in primitives, terrain heightfields and the sea grid.
+
+#include "platform/core/math.h"
+#include "platform/render/renderer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::physics {
+class TerrainCollider;
+}
+
+namespace app::window {
+
+/// One vertex: position and unit normal in the mesh's own space.
+struct Vertex {
+    platform::Vec3 position{0};
+    platform::Vec3 normal{0, 1, 0};
+};
+
+/// Indexed triangles, counter-clockwise seen from outside.
+struct MeshData {
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    /// Indices before this one draw the part that may show above an opaque sea (all of them by default).
+    size_t aboveCount = 0;
+};
+
+/// The primitive of unit size about the origin: a cube of side 1, a sphere of diameter 1, a capsule
+/// 2 high and 1 wide, a cylinder 2 high and 1 wide, a plane 10 × 10 facing +y, a quad 1 × 1 facing -z.
+/// None gives an empty mesh.
+MeshData primitiveMesh(platform::render::PrimitiveMesh kind);
+
+/// The terrain's surface in its object's space (origin at the grid's (0, 0) corner); empty when the
+/// collider's fields do not describe a usable grid. Triangles with a corner at or above `splitHeight`
+/// come first (aboveCount indices), those wholly below it after.
+MeshData terrainMesh(const platform::physics::TerrainCollider& terrain, float splitHeight = -1e30f);
+
+/// A flat grid of `cells` × `cells` squares spanning -0.5..0.5 in x and z at y = 0 (the sea).
+MeshData gridMesh(int cells);
+
+} // namespace app::window

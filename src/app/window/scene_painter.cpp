@@ -1,0 +1,491 @@
+#include "app/window/scene_painter.h"
+
+#include "app/window/shaders.h"
+#include "platform/physics/terrain_collider.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <cstring>
+
+namespace app::window {
+
+using namespace platform;
+
+struct ScenePainter::Programs {
+    GlProgram lit, sky, water, unlit, bright, blur, composite, depth;
+};
+
+// The off-screen colour target the scene is drawn into when bloom is on, and two smaller blur targets.
+struct ScenePainter::BloomTargets {
+    int width = 0, height = 0;
+    unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    unsigned glowFbo[2] = {0, 0}, glowColor[2] = {0, 0};
+
+    ~BloomTargets() { release(); }
+    void release() {
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (sceneColor) glDeleteTextures(1, &sceneColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        glDeleteFramebuffers(2, glowFbo);
+        glDeleteTextures(2, glowColor);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        glowFbo[0] = glowFbo[1] = glowColor[0] = glowColor[1] = 0;
+    }
+};
+
+namespace {
+
+constexpr int kShadowSize = 1024;
+constexpr float kWaveMargin = 0.5f; ///< more than the waves rise or fall [Units: world units]
+constexpr float kShadowReach = 50;  ///< half the side of the square the sun's picture covers [Units: world units]
+
+unsigned colorTexture(int w, int h) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+uint64_t terrainSignature(const physics::TerrainCollider& t) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(&t.columns, sizeof t.columns);
+    mix(&t.rows, sizeof t.rows);
+    mix(&t.size, sizeof t.size);
+    mix(t.heights.data(), t.heights.size() * sizeof(float));
+    return h;
+}
+
+void push(std::vector<float>& out, Vec3 p, Vec4 c, Vec2 uv) {
+    out.insert(out.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, uv.x, uv.y});
+}
+
+// Two triangles spanning a..d (corners in order around the quad).
+void pushQuad(std::vector<float>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec4 ca, Vec4 cb) {
+    push(out, a, ca, {0, 0});
+    push(out, b, cb, {1, 0});
+    push(out, c, cb, {1, 1});
+    push(out, a, ca, {0, 0});
+    push(out, c, cb, {1, 1});
+    push(out, d, ca, {0, 1});
+}
+
+// A repeatable pseudo-random value in 0..1 for index `i` (the rain must not touch the game's generator).
+float hash01(uint32_t i) {
+    i ^= i >> 16;
+    i *= 0x7feb352du;
+    i ^= i >> 15;
+    i *= 0x846ca68bu;
+    i ^= i >> 16;
+    return static_cast<float>(i & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+} // namespace
+
+std::unique_ptr<ScenePainter> ScenePainter::create(std::string& error) {
+    std::unique_ptr<ScenePainter> p(new ScenePainter());
+    auto lit = GlProgram::build(shaders::kLitVertex, shaders::kLitFragment, error);
+    if (!lit) return nullptr;
+    auto sky = GlProgram::build(shaders::kSkyVertex, shaders::kSkyFragment, error);
+    if (!sky) return nullptr;
+    auto water = GlProgram::build(shaders::kWaterVertex, shaders::kWaterFragment, error);
+    if (!water) return nullptr;
+    auto unlit = GlProgram::build(shaders::kUnlitVertex, shaders::kUnlitFragment, error);
+    if (!unlit) return nullptr;
+    auto bright = GlProgram::build(shaders::kScreenVertex, shaders::kBrightFragment, error);
+    if (!bright) return nullptr;
+    auto blur = GlProgram::build(shaders::kScreenVertex, shaders::kBlurFragment, error);
+    if (!blur) return nullptr;
+    auto composite = GlProgram::build(shaders::kScreenVertex, shaders::kCompositeFragment, error);
+    if (!composite) return nullptr;
+    auto depth = GlProgram::build(shaders::kDepthVertex, shaders::kDepthFragment, error);
+    if (!depth) return nullptr;
+    p->m_programs.reset(new Programs{std::move(*lit), std::move(*sky), std::move(*water), std::move(*unlit),
+                                     std::move(*bright), std::move(*blur), std::move(*composite), std::move(*depth)});
+    // The sun's depth picture: compared in the shader, so reads give the lit fraction directly.
+    glGenTextures(1, &p->m_shadowDepth);
+    glBindTexture(GL_TEXTURE_2D, p->m_shadowDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &p->m_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, p->m_shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, p->m_shadowDepth, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &p->m_shadowFbo);
+        p->m_shadowFbo = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    using K = render::PrimitiveMesh;
+    for (K k : {K::Cube, K::Sphere, K::Capsule, K::Cylinder, K::Plane, K::Quad})
+        p->m_primitives.emplace(k, GpuMesh(primitiveMesh(k)));
+    p->m_seaGrid = GpuMesh(gridMesh(72));
+    p->m_stream = std::make_unique<DynamicBuffer>(9, std::initializer_list<int>{3, 4, 2});
+    glGenVertexArrays(1, &p->m_emptyVao);
+    return p;
+}
+
+ScenePainter::~ScenePainter() {
+    if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
+    if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
+    if (m_shadowDepth) glDeleteTextures(1, &m_shadowDepth);
+}
+
+const GpuMesh& ScenePainter::terrainMesh(const physics::TerrainCollider& terrain, float splitHeight) {
+    TerrainEntry& e = m_terrains[&terrain];
+    e.unusedFrames = 0;
+    const uint64_t sig = terrainSignature(terrain);
+    if (e.mesh.empty() || e.signature != sig || std::abs(e.split - splitHeight) > 0.25f) {
+        e.mesh = GpuMesh(window::terrainMesh(terrain, splitHeight));
+        e.signature = sig;
+        e.split = splitHeight;
+    }
+    return e.mesh;
+}
+
+void ScenePainter::bindFog(GlProgram& p, const FrameView& v) {
+    p.set("uFog", v.fog ? 1 : 0);
+    p.set("uFogColor", v.fogColor);
+    p.set("uFogRange", Vec2(v.fogStart, v.fogEnd));
+}
+
+void ScenePainter::bindSky(GlProgram& p, const FrameView& v) {
+    p.set("uZenith", v.skyZenith);
+    p.set("uHorizon", v.skyHorizon);
+    p.set("uSunDir", v.sun ? v.sunDirection : Vec3(0, 1, 0));
+    p.set("uSunColor", v.sun ? v.sunColor : Vec3(0));
+    p.set("uNight", v.nightSky ? 1 : 0);
+}
+
+void ScenePainter::draw(const FrameView& v, int width, int height) {
+    const bool shadows = v.quality.shadows && v.sun && v.hasCamera && m_shadowFbo && !v.meshes.empty();
+    const Mat4 shadowViewProj = shadows ? drawShadowMap(v) : Mat4(1);
+    const bool bloom = v.bloom && v.quality.level >= 2 && v.hasCamera && prepareBloom(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, bloom ? m_bloom->sceneFbo : 0);
+    glViewport(0, 0, width, height);
+    const Vec4 clear = v.sky ? Vec4(v.skyHorizon, 1) : v.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!v.hasCamera) return;
+    const Mat4 viewProj = v.projection * v.view;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view matrix turns the engine's +z-forward space into GL's -z-forward one, a mirror, so the
+    // meshes' outward (counter-clockwise) faces reach the screen clockwise.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    {
+        GlProgram& lit = m_programs->lit;
+        lit.use();
+        lit.set("uShadows", shadows ? 1 : 0);
+        lit.set("uShadowViewProj", shadowViewProj);
+        lit.set("uShadowMap", 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowDepth : 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    drawSolids(v, viewProj);
+    // The sky goes after the solids at the far plane, so it only fills pixels nothing else covers.
+    if (v.sky) drawSky(v, viewProj);
+    drawSea(v, viewProj);
+    drawEffects(v, viewProj);
+    if (bloom) finishBloom(v, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    for (auto it = m_terrains.begin(); it != m_terrains.end();)
+        it = ++it->second.unusedFrames > 120 ? m_terrains.erase(it) : std::next(it);
+}
+
+void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj) {
+    GlProgram& p = m_programs->lit;
+    p.use();
+    bindFog(p, v);
+    p.set("uViewProj", viewProj);
+    p.set("uSunDir", v.sun ? v.sunDirection : Vec3(0, 1, 0));
+    p.set("uSunColor", v.sun ? v.sunColor : Vec3(0));
+    p.set("uAmbient", v.ambient);
+    p.set("uCamPos", v.cameraPosition);
+    p.set("uSea", v.sea.present ? 1 : 0);
+    p.set("uSeaHeight", v.sea.height);
+    p.set("uSeaColor", Vec3(v.sea.color));
+    p.set("uPointCount", static_cast<int>(v.pointLights.size()));
+    for (size_t i = 0; i < v.pointLights.size(); ++i) {
+        const std::string idx = "[" + std::to_string(i) + "]";
+        p.set(("uPointPos" + idx).c_str(), v.pointLights[i].position);
+        p.set(("uPointColor" + idx).c_str(), v.pointLights[i].color);
+        p.set(("uPointRange" + idx).c_str(), v.pointLights[i].range);
+    }
+    bool blending = false;
+    const bool seaHides =
+        v.sea.present && v.sea.mode != render::WaterMode::Refractive && v.cameraPosition.y > v.sea.height + kWaveMargin;
+    for (const MeshDraw& m : v.meshes) {
+        if (m.color.a < 1 && !blending) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            blending = true;
+        }
+        const GpuMesh* mesh = nullptr;
+        bool aboveOnly = false;
+        if (m.terrain) {
+            // Below an opaque sea (seen from above it) the terrain's deep slopes could never show.
+            const float scaleY = std::max(std::abs(m.model[1].y), 1e-6f);
+            mesh = &terrainMesh(*m.terrain, (v.sea.height - kWaveMargin - m.model[3].y) / scaleY);
+            aboveOnly = seaHides;
+        } else {
+            auto it = m_primitives.find(m.mesh);
+            if (it == m_primitives.end()) continue;
+            mesh = &it->second;
+        }
+        // Flat planes and quads are seen from both sides; a terrain only from above.
+        const bool twoSided = m.mesh == render::PrimitiveMesh::Plane || m.mesh == render::PrimitiveMesh::Quad;
+        if (twoSided) glDisable(GL_CULL_FACE);
+        p.set("uModel", m.model);
+        p.set("uNormalMatrix", glm::transpose(glm::inverse(m.model)));
+        p.set("uColor", m.color);
+        p.set("uTerrain", m.terrain ? 1 : 0);
+        mesh->draw(aboveOnly);
+        if (twoSided) glEnable(GL_CULL_FACE);
+    }
+    if (blending) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void ScenePainter::drawSky(const FrameView& v, const Mat4& viewProj) {
+    GlProgram& p = m_programs->sky;
+    p.use();
+    bindSky(p, v);
+    bindFog(p, v);
+    // Each pixel's far-plane point, less the camera position, is its view direction.
+    p.set("uInvViewProj", glm::inverse(viewProj));
+    p.set("uCamPos", v.cameraPosition);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE); // the screen-covering triangle winds the other way from the meshes
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void ScenePainter::drawSea(const FrameView& v, const Mat4& viewProj) {
+    if (!v.sea.present) return;
+    GlProgram& p = m_programs->water;
+    p.use();
+    bindSky(p, v);
+    bindFog(p, v);
+    p.set("uViewProj", viewProj);
+    // Snapped to whole units so that the grid does not swim as the camera moves.
+    p.set("uOrigin", Vec2(std::round(v.cameraPosition.x), std::round(v.cameraPosition.z)));
+    const float reach = v.fog ? std::clamp(v.fogEnd * 1.2f, 300.0f, 2000.0f) : 2000.0f;
+    p.set("uExtent", reach * 2);
+    p.set("uHeight", v.sea.height);
+    p.set("uTime", v.time);
+    p.set("uColor", v.sea.color);
+    p.set("uAmbient", v.ambient);
+    p.set("uCamPos", v.cameraPosition);
+    p.set("uMode", static_cast<int>(v.sea.mode));
+    const bool blend = v.sea.mode == render::WaterMode::Refractive;
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glDisable(GL_CULL_FACE);
+    m_seaGrid.draw();
+    glEnable(GL_CULL_FACE);
+    if (blend) glDisable(GL_BLEND);
+}
+
+void ScenePainter::drawEffects(const FrameView& v, const Mat4& viewProj) {
+    const Mat4 inv = glm::inverse(v.view);
+    // The camera's right and up in world space, for camera-facing quads.
+    const Vec3 right = glm::normalize(Vec3(inv[0])), up = glm::normalize(Vec3(inv[1]));
+    GlProgram& p = m_programs->unlit;
+    p.use();
+    bindFog(p, v);
+    p.set("uViewProj", viewProj);
+    p.set("uCamPos", v.cameraPosition);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+
+    std::vector<float> quads;
+    for (const LineView& l : v.lines) {
+        const size_t n = l.points.size();
+        for (size_t i = 0; i + 1 < n; ++i) {
+            const Vec3 a = l.points[i], b = l.points[i + 1];
+            const float ta = static_cast<float>(i) / static_cast<float>(n - 1);
+            const float tb = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+            const float wa = glm::mix(l.startWidth, l.endWidth, ta) * 0.5f,
+                        wb = glm::mix(l.startWidth, l.endWidth, tb) * 0.5f;
+            Vec3 side = glm::cross(b - a, v.cameraPosition - a);
+            if (glm::length(side) < 1e-6f) continue;
+            side = glm::normalize(side);
+            pushQuad(quads, a - side * wa, b - side * wb, b + side * wb, a + side * wa, l.color, l.color);
+        }
+    }
+    p.set("uRound", 0);
+    m_stream->drawTriangles(quads);
+
+    quads.clear();
+    for (const Billboard& b : v.particles) {
+        const Vec3 r = right * (b.size * 0.5f), u = up * (b.size * 0.5f);
+        pushQuad(quads, b.position - r - u, b.position + r - u, b.position + r + u, b.position - r + u, b.color,
+                 b.color);
+    }
+    p.set("uRound", 1);
+    m_stream->drawTriangles(quads);
+
+    // Rain: streaks falling through a box around the camera, placed by index so each frame repeats.
+    quads.clear();
+    const float box = 24, fall = 14;
+    const Vec4 top{0.75f, 0.8f, 0.9f, 0.0f}, bottom{0.75f, 0.8f, 0.9f, 0.45f};
+    for (int i = 0; i < v.rainDrops; ++i) {
+        const auto u = static_cast<uint32_t>(i) * 3;
+        float x = (hash01(u) - 0.5f) * box, z = (hash01(u + 1) - 0.5f) * box;
+        // Drops brushing the lens would be drawn as wide bars; keep them an arm's length away.
+        if (std::abs(x) < 1.5f && std::abs(z) < 1.5f) x += x < 0 ? -1.5f : 1.5f;
+        const float y = box * 0.5f - std::fmod(hash01(u + 2) * box + v.time * fall, box);
+        const Vec3 base =
+            Vec3(std::floor(v.cameraPosition.x), v.cameraPosition.y, std::floor(v.cameraPosition.z)) + Vec3(x, y, z);
+        const Vec3 tail = base + Vec3(0, 0.6f, 0);
+        const Vec3 side = right * 0.015f;
+        pushQuad(quads, base - side, base + side, tail + side, tail - side, bottom, top);
+    }
+    p.set("uRound", 0);
+    m_stream->drawTriangles(quads);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+Mat4 ScenePainter::drawShadowMap(const FrameView& v) {
+    // A square of the world in front of the camera, seen straight along the sunlight; whole units
+    // of its texels keep the shadows' edges from crawling as the camera moves.
+    const Mat4 camWorld = glm::inverse(v.view);
+    const Vec3 forward = -glm::normalize(Vec3(camWorld[2]));
+    Vec3 centre = v.cameraPosition + Vec3(forward.x, 0, forward.z) * (kShadowReach * 0.6f);
+    const Mat4 look = glm::lookAt(centre + v.sunDirection * 150.0f, centre,
+                                  std::abs(v.sunDirection.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
+    const float texel = 2 * kShadowReach / static_cast<float>(kShadowSize);
+    Vec4 snapped = look * Vec4(centre, 1);
+    snapped.x = std::round(snapped.x / texel) * texel - snapped.x;
+    snapped.y = std::round(snapped.y / texel) * texel - snapped.y;
+    const Mat4 lightView = glm::translate(Mat4(1), Vec3(snapped.x, snapped.y, 0)) * look;
+    const Mat4 lightProj = glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 400.0f);
+    const Mat4 viewProj = lightProj * lightView;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE); // thin leaves and planes cast from either side
+    glDisable(GL_BLEND);
+    GlProgram& p = m_programs->depth;
+    p.use();
+    p.set("uViewProj", viewProj);
+    // Terrains only receive: their gentle slopes barely shade themselves, and as casters they would
+    // fill the whole picture, the dearest thing on software GL.
+    for (const MeshDraw& m : v.meshes) {
+        if (m.color.a < 1 || m.terrain) continue;
+        auto it = m_primitives.find(m.mesh);
+        if (it == m_primitives.end()) continue;
+        p.set("uModel", m.model);
+        it->second.draw();
+    }
+    return viewProj;
+}
+
+bool ScenePainter::prepareBloom(int width, int height) {
+    if (m_bloom && m_bloom->width == width && m_bloom->height == height) return true;
+    m_bloom = std::make_unique<BloomTargets>();
+    BloomTargets& b = *m_bloom;
+    b.width = width;
+    b.height = height;
+    glGenFramebuffers(1, &b.sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.sceneFbo);
+    b.sceneColor = colorTexture(width, height);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.sceneColor, 0);
+    glGenRenderbuffers(1, &b.sceneDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, b.sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.sceneDepth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenFramebuffers(2, b.glowFbo);
+    for (int i = 0; i < 2; ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, b.glowFbo[i]);
+        b.glowColor[i] = colorTexture(std::max(width / 4, 1), std::max(height / 4, 1));
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.glowColor[i], 0);
+        ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) m_bloom.reset();
+    return ok;
+}
+
+void ScenePainter::finishBloom(const FrameView& v, int width, int height) {
+    BloomTargets& b = *m_bloom;
+    const int gw = std::max(width / 4, 1), gh = std::max(height / 4, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(m_emptyVao);
+    glActiveTexture(GL_TEXTURE0);
+    // Bright parts at a quarter of the size, blurred across and then down, added back over the scene.
+    glViewport(0, 0, gw, gh);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.glowFbo[0]);
+    m_programs->bright.use();
+    m_programs->bright.set("uImage", 0);
+    m_programs->bright.set("uThreshold", v.bloomThreshold);
+    glBindTexture(GL_TEXTURE_2D, b.sceneColor);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    m_programs->blur.use();
+    m_programs->blur.set("uImage", 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        glBindFramebuffer(GL_FRAMEBUFFER, b.glowFbo[1 - pass]);
+        glBindTexture(GL_TEXTURE_2D, b.glowColor[pass]);
+        m_programs->blur.set("uStep", pass == 0 ? Vec2(1.0f / static_cast<float>(gw), 0)
+                                                : Vec2(0, 1.0f / static_cast<float>(gh)));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    m_programs->composite.use();
+    m_programs->composite.set("uImage", 0);
+    m_programs->composite.set("uGlow", 1);
+    m_programs->composite.set("uIntensity", v.bloomIntensity);
+    glBindTexture(GL_TEXTURE_2D, b.sceneColor);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, b.glowColor[0]);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+} // namespace app::window

@@ -1,0 +1,315 @@
+#include "app/window/shaders.h"
+
+namespace app::window::shaders {
+
+// The sky's colour along a view direction; the sky and the sea's reflection share it.
+#define CASTAWAY_SKY_FUNCTION                                                                                          \
+    "uniform vec3 uZenith;\n"                                                                                          \
+    "uniform vec3 uHorizon;\n"                                                                                         \
+    "uniform vec3 uSunDir;\n"                                                                                          \
+    "uniform vec3 uSunColor;\n"                                                                                        \
+    "uniform int uNight;\n"                                                                                            \
+    "vec3 skyColor(vec3 dir, float discs) {\n"                                                                         \
+    "    float y = dir.y;\n"                                                                                           \
+    "    vec3 c = mix(uHorizon, uZenith, sqrt(clamp(y, 0.0, 1.0)));\n"                                                 \
+    "    if (y < 0.0) c = uHorizon * (1.0 + 0.2 * y);\n"                                                               \
+    "    float s = max(dot(dir, uSunDir), 0.0);\n"                                                                     \
+    "    float disc = smoothstep(0.9988, 0.9993, s) * discs;\n"                                                        \
+    "    if (uNight == 1) c += vec3(0.8, 0.85, 1.0) * disc * 0.8 + uSunColor * pow(s, 60.0) * 0.1;\n"                  \
+    "    else c += uSunColor * (disc * 1.5 + pow(s, 180.0) * 0.35 + pow(s, 8.0) * 0.08);\n"                            \
+    "    return c;\n"                                                                                                  \
+    "}\n"
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+out vec4 oColor;
+uniform vec4 uColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform int uTerrain;
+uniform int uSea;
+uniform float uSeaHeight;
+uniform vec3 uSeaColor;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowViewProj;
+uniform int uPointCount;
+uniform vec3 uPointPos[4];
+uniform vec3 uPointColor[4];
+uniform float uPointRange[4];
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 base = uColor.rgb;
+    if (uTerrain == 1) {
+        float h = vWorld.y;
+        vec3 sand = vec3(0.86, 0.78, 0.55);
+        vec3 wet = vec3(0.62, 0.56, 0.40);
+        vec3 rock = vec3(0.47, 0.45, 0.42);
+        vec3 c = mix(sand, base, smoothstep(1.0, 2.2, h));
+        c = mix(c, rock, smoothstep(0.35, 0.6, 1.0 - n.y) * step(1.5, h));
+        base = mix(wet, c, smoothstep(-1.0, 0.4, h));
+    }
+    float sunlit = 1.0;
+    if (uShadows == 1) {
+        // Four taps of the sun's depth picture, each already a 2 x 2 filtered comparison.
+        vec4 p = uShadowViewProj * vec4(vWorld + n * 0.08, 1.0);
+        vec3 q = p.xyz / p.w * 0.5 + 0.5;
+        if (q.x > 0.0 && q.x < 1.0 && q.y > 0.0 && q.y < 1.0 && q.z < 1.0) {
+            const float texel = 1.0 / 1024.0;
+            float s = 0.0;
+            s += texture(uShadowMap, vec3(q.xy + vec2(-texel, -texel), q.z - 0.0015));
+            s += texture(uShadowMap, vec3(q.xy + vec2(texel, -texel), q.z - 0.0015));
+            s += texture(uShadowMap, vec3(q.xy + vec2(-texel, texel), q.z - 0.0015));
+            s += texture(uShadowMap, vec3(q.xy + vec2(texel, texel), q.z - 0.0015));
+            sunlit = s * 0.25;
+        }
+    }
+    vec3 light = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0) * sunlit;
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i] - vWorld;
+        float dist = length(d);
+        float att = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, d / max(dist, 0.0001)), 0.0) * att * att;
+    }
+    vec3 c = base * light;
+    if (uSea == 1 && vWorld.y < uSeaHeight) {
+        float depth = uSeaHeight - vWorld.y;
+        c = mix(c, uSeaColor * 0.5, clamp(depth / 14.0, 0.0, 0.85));
+    }
+    oColor = vec4(applyFog(c, distance(vWorld, uCamPos)), uColor.a);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(
+const vec2 kCorners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+out vec3 vDir;
+// The far-plane point behind each corner, less the camera position, interpolates to each pixel's view direction.
+void main() {
+    vec4 far = uInvViewProj * vec4(kCorners[gl_VertexID], 1.0, 1.0);
+    vDir = far.xyz / far.w - uCamPos;
+    gl_Position = vec4(kCorners[gl_VertexID], 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = CASTAWAY_SKY_FUNCTION R"(
+in vec3 vDir;
+out vec4 oColor;
+float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
+void main() {
+    vec3 dir = normalize(vDir);
+    vec3 c = skyColor(dir, 1.0);
+    if (uNight == 1 && dir.y > 0.05) {
+        vec3 cell = floor(dir * 300.0);
+        float star = step(0.997, hash(cell));
+        c += vec3(star) * 0.8 * smoothstep(0.05, 0.3, dir.y);
+    }
+    oColor = vec4(c, 1.0);
+}
+)";
+
+// Three slow swells, summed: their height and, for the shading, their slope at a point of the sea.
+#define CASTAWAY_WAVE_FUNCTION                                                                                         \
+    "uniform float uTime;\n"                                                                                           \
+    "uniform vec2 uOrigin;\n"                                                                                          \
+    "vec3 waves(vec2 xz) {\n"                                                                                          \
+    "    const vec3 w[3] = vec3[3](vec3(0.9, 0.4, 0.08), vec3(-0.5, 0.85, 0.06), vec3(0.2, -1.0, 0.04));\n"            \
+    "    const float lengths[3] = float[3](9.0, 6.0, 3.5);\n"                                                          \
+    "    float fade = 1.0 - smoothstep(60.0, 220.0, length(xz - uOrigin));\n"                                          \
+    "    vec3 r = vec3(0.0);\n"                                                                                        \
+    "    for (int i = 0; i < 3; ++i) {\n"                                                                              \
+    "        vec2 d = normalize(w[i].xy);\n"                                                                           \
+    "        float k = 6.2831853 / lengths[i];\n"                                                                      \
+    "        float phase = k * dot(d, xz) + uTime * sqrt(9.81 * k);\n"                                                 \
+    "        r.x += w[i].z * sin(phase);\n"                                                                            \
+    "        r.yz += w[i].z * k * cos(phase) * d;\n"                                                                   \
+    "    }\n"                                                                                                          \
+    "    return r * fade;\n"                                                                                           \
+    "}\n"
+
+const char* const kWaterVertex = CASTAWAY_WAVE_FUNCTION R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform float uExtent;
+uniform float uHeight;
+out vec3 vWorld;
+// The grid is denser near the camera: a vertex's offset grows with the square of its grid position.
+void main() {
+    vec2 u = aPos.xz * 2.0;
+    vec2 xz = uOrigin + u * abs(u) * (uExtent * 0.5);
+    vWorld = vec3(xz.x, uHeight + waves(xz).x, xz.y);
+    gl_Position = uViewProj * vec4(vWorld, 1.0);
+}
+)";
+
+const char* const kWaterFragment = CASTAWAY_SKY_FUNCTION CASTAWAY_WAVE_FUNCTION R"(
+in vec3 vWorld;
+out vec4 oColor;
+uniform vec4 uColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform int uMode; // 0 simple, 1 reflective, 2 refractive
+void main() {
+    // The slope per pixel, so that the waves' shading does not depend on the grid's coarseness.
+    vec2 slope = waves(vWorld.xz).yz;
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+    vec3 v = normalize(uCamPos - vWorld);
+    float facing = max(dot(n, v), 0.0);
+    vec3 base = uColor.rgb * (uAmbient + uSunColor * (0.35 + 0.65 * max(dot(n, uSunDir), 0.0)));
+    float spec = pow(max(dot(reflect(-uSunDir, n), v), 0.0), 160.0) * 0.5;
+    vec3 c = base + uSunColor * spec;
+    float alpha = 1.0;
+    if (uMode >= 1) {
+        float f = 1.0 - facing;
+        float fresnel = 0.04 + 0.96 * f * f * f * f * f;
+        vec3 r = reflect(-v, n);
+        vec3 refl = mix(uHorizon, uZenith, sqrt(clamp(r.y, 0.0, 1.0)));
+        c = mix(base, refl, clamp(fresnel, 0.0, 0.85)) + uSunColor * spec;
+        if (uMode == 2) alpha = mix(clamp(uColor.a, 0.3, 1.0) * 0.8, 1.0, fresnel);
+    }
+    oColor = vec4(applyFog(c, distance(vWorld, uCamPos)), alpha);
+}
+)";
+
+const char* const kUnlitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vWorld = aPos;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kUnlitFragment = R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vUv;
+out vec4 oColor;
+uniform vec3 uCamPos;
+uniform int uRound;
+void main() {
+    float a = vColor.a;
+    if (uRound == 1) a *= 1.0 - smoothstep(0.5, 1.0, length(vUv * 2.0 - 1.0));
+    if (a <= 0.003) discard;
+    oColor = vec4(applyFog(vColor.rgb, distance(vWorld, uCamPos)), a);
+}
+)";
+
+const char* const kScreenVertex = R"(
+const vec2 kCorners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
+out vec2 vUv;
+void main() {
+    vUv = kCorners[gl_VertexID] * 0.5 + 0.5;
+    gl_Position = vec4(kCorners[gl_VertexID], 0.0, 1.0);
+}
+)";
+
+const char* const kBrightFragment = R"(
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uImage;
+uniform float uThreshold;
+void main() {
+    vec3 c = texture(uImage, vUv).rgb;
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    oColor = vec4(c * smoothstep(uThreshold, uThreshold + 0.15, luma), 1.0);
+}
+)";
+
+const char* const kBlurFragment = R"(
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uImage;
+uniform vec2 uStep;
+void main() {
+    const float w[3] = float[3](0.4026, 0.2442, 0.0545);
+    vec3 c = texture(uImage, vUv).rgb * w[0];
+    for (int i = 1; i < 3; ++i) {
+        c += texture(uImage, vUv + uStep * float(i) * 1.5).rgb * w[i];
+        c += texture(uImage, vUv - uStep * float(i) * 1.5).rgb * w[i];
+    }
+    oColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kCompositeFragment = R"(
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uImage;
+uniform sampler2D uGlow;
+uniform float uIntensity;
+void main() {
+    oColor = vec4(texture(uImage, vUv).rgb + texture(uGlow, vUv).rgb * uIntensity, 1.0);
+}
+)";
+
+const char* const kInterfaceVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kInterfaceFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 oColor;
+uniform sampler2D uTexture;
+uniform int uAlphaOnly; // 1: the texture's red channel is coverage (glyphs)
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    oColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+    if (oColor.a <= 0.003) discard;
+}
+)";
+
+#undef CASTAWAY_SKY_FUNCTION
+#undef CASTAWAY_WAVE_FUNCTION
+
+} // namespace app::window::shaders

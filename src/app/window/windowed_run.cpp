@@ -1,0 +1,176 @@
+#include "app/window/windowed_run.h"
+
+#include "app/engine_setup.h"
+#include "app/window/frame_view.h"
+#include "app/window/gl_window.h"
+#include "app/window/input_bridge.h"
+#include "app/window/interface_painter.h"
+#include "app/window/scene_painter.h"
+#include "app/window/screenshot.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/mixer_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_system.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace app::window {
+
+namespace {
+
+// Frame-time statistics for the overlay: a smoothed frame time.
+struct FrameClock {
+    double smoothed = 1.0 / 60.0;
+    void add(double seconds) { smoothed = smoothed * 0.9 + seconds * 0.1; }
+};
+
+// Game time stands still while the pause card is up, so the device's sounds must wait too.
+void setSoundPaused(platform::Engine& engine, bool paused) {
+    auto& audio = engine.system<platform::audio::AudioSystem>();
+    if (std::string_view(audio.backend().name()) != "SDL2_mixer") return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+} // namespace
+
+std::optional<int> runWindowed(const Options& options) {
+    const bool screenshot = !options.screenshot.empty();
+    WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.fullscreen = options.fullscreen && !screenshot;
+    config.hidden = screenshot;
+    std::string error;
+    auto window = GlWindow::open(config, error);
+    if (!window) {
+        if (screenshot) {
+            std::fprintf(stderr, "castaway: cannot take a screenshot: %s.\n", error.c_str());
+            return 2;
+        }
+        std::fprintf(stderr, "castaway: %s; running the headless demo instead.\n", error.c_str());
+        return std::nullopt;
+    }
+    auto painter = ScenePainter::create(error);
+    if (!painter) {
+        std::fprintf(stderr, "castaway: the renderer could not start: %s\n", error.c_str());
+        return 2;
+    }
+    auto interface = InterfacePainter::create(error);
+    if (!interface) {
+        std::fprintf(stderr, "castaway: the interface renderer could not start: %s\n", error.c_str());
+        return 2;
+    }
+
+    platform::Engine engine(options.seed);
+    engine.setScreenSize(window->pixelWidth(), window->pixelHeight());
+    const platform::Status loaded = setUpEngine(engine, options, "Game");
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "castaway: %s\n", loaded.error.c_str());
+        return 2;
+    }
+    // Pictures are made from a fixed frame time and no sound, so the same command gives the same picture.
+    if (!screenshot) engine.system<platform::audio::AudioSystem>().setBackend(platform::audio::openDeviceOrRecording());
+    platform::log::info("window: " + window->rendererName());
+
+    auto& input = engine.system<platform::input::InputSystem>();
+    InputBridge bridge;
+    bool paused = false, showFps = options.fps, running = true;
+    FrameClock clock;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    int drawn = 0;
+    while (running) {
+        const ScreenMapping screen{window->width(), window->height(), window->pixelWidth(), window->pixelHeight()};
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (paused && e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+                const platform::Vec2 p =
+                    screen.toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                switch (interface->pauseCardHit(p, screen.pixelWidth, screen.pixelHeight)) {
+                case PauseChoice::Resume:
+                    paused = false;
+                    setSoundPaused(engine, false);
+                    break;
+                case PauseChoice::Quit:
+                    running = false;
+                    break;
+                case PauseChoice::None:
+                    break;
+                }
+                continue;
+            }
+            const WindowAction a = paused && e.type != SDL_KEYDOWN && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT &&
+                                           e.type != SDL_CONTROLLERBUTTONDOWN
+                                       ? WindowAction::None
+                                       : bridge.handle(e, input, screen);
+            switch (a) {
+            case WindowAction::Quit:
+                running = false;
+                break;
+            case WindowAction::TogglePause:
+                paused = !paused;
+                if (paused) bridge.releaseAll(input);
+                setSoundPaused(engine, paused);
+                break;
+            case WindowAction::ToggleFullscreen:
+                window->toggleFullscreen();
+                break;
+            case WindowAction::ToggleFps:
+                showFps = !showFps;
+                break;
+            case WindowAction::ToggleCapture:
+                bridge.setCaptured(!bridge.captured());
+                SDL_SetRelativeMouseMode(bridge.captured() ? SDL_TRUE : SDL_FALSE);
+                break;
+            case WindowAction::Resized:
+            case WindowAction::None:
+                break;
+            }
+        }
+        if (paused && bridge.captured()) {
+            bridge.setCaptured(false);
+            SDL_SetRelativeMouseMode(SDL_FALSE);
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double wall = static_cast<double>(now - last) / frequency;
+        last = now;
+        clock.add(wall);
+        const float dt = screenshot ? options.frameTime : std::clamp(static_cast<float>(wall), 0.0001f, 0.1f);
+        const int w = window->pixelWidth(), h = window->pixelHeight();
+        engine.setScreenSize(w, h);
+        if (!paused) {
+            bridge.applyHeld(input, dt);
+            engine.frame(dt);
+        }
+        const FrameView view = collectFrame(engine);
+        painter->draw(view, w, h);
+        interface->draw(engine, w, h);
+        if (showFps) interface->drawFps(clock.smoothed, w, h);
+        if (paused) interface->drawPauseCard(w, h);
+        ++drawn;
+        if (screenshot && drawn >= options.frames) {
+            glFinish();
+            if (!writePng(readFramebuffer(w, h), options.screenshot, error)) {
+                std::fprintf(stderr, "castaway: %s\n", error.c_str());
+                return 2;
+            }
+            std::printf("castaway: wrote %s (%d x %d, %d frames)\n", options.screenshot.c_str(), w, h, drawn);
+            return 0;
+        }
+        window->swap();
+    }
+    return 0;
+}
+
+} // namespace app::window

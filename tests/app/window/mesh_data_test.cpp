@@ -1,0 +1,95 @@
+#include "app/window/mesh_data.h"
+
+#include "platform/physics/terrain_collider.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::window::MeshData;
+using platform::Vec3;
+using K = platform::render::PrimitiveMesh;
+
+// Every index is in range, every normal is unit length, and every triangle winds counter-clockwise
+// seen from the side its vertex normals face (the painter culls by that winding).
+void expectWellFormed(const MeshData& m) {
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (uint32_t i : m.indices)
+        ASSERT_LT(i, m.vertices.size());
+    for (const auto& v : m.vertices)
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+        const auto& a = m.vertices[m.indices[t]];
+        const auto& b = m.vertices[m.indices[t + 1]];
+        const auto& c = m.vertices[m.indices[t + 2]];
+        const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(face) < 1e-6f) continue; // the zero-area slivers at the sphere's poles
+        ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << t / 3 << " winds inwards";
+    }
+}
+
+TEST(MeshData, PrimitivesAreClosedOutwardFacingShapesOfTheirDocumentedSize) {
+    const struct {
+        K kind;
+        Vec3 extent; // full size along x, y, z
+    } cases[] = {
+        {K::Cube, {1, 1, 1}},     {K::Sphere, {1, 1, 1}},  {K::Capsule, {1, 2, 1}},
+        {K::Cylinder, {1, 2, 1}}, {K::Plane, {10, 0, 10}}, {K::Quad, {1, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const MeshData m = app::window::primitiveMesh(c.kind);
+        expectWellFormed(m);
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (const auto& v : m.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(hi[axis] - lo[axis], c.extent[axis], 1e-4f);
+        EXPECT_NEAR(glm::length(hi + lo), 0, 1e-4f) << "centred on the origin";
+    }
+    EXPECT_TRUE(app::window::primitiveMesh(K::None).indices.empty());
+}
+
+TEST(MeshData, TerrainFollowsTheHeightsOnTheColliderGridAndRefusesABadGrid) {
+    platform::physics::TerrainCollider t;
+    t.columns = 3;
+    t.rows = 2;
+    t.size = {4, 2};
+    t.heights = {0, 1, 2, 3, 4, 5};
+    const MeshData m = app::window::terrainMesh(t);
+    expectWellFormed(m);
+    ASSERT_EQ(m.vertices.size(), 6u);
+    EXPECT_EQ(m.indices.size(), 2u * 2u * 3u);
+    EXPECT_EQ(m.vertices[5].position, Vec3(4, 5, 2)); // heights[z * columns + x] at x = 2, z = 1
+    for (const auto& v : m.vertices)
+        EXPECT_NEAR(v.position.y, t.sampleHeight(v.position.x, v.position.z), 1e-5f);
+
+    EXPECT_EQ(m.aboveCount, m.indices.size());
+
+    // Split at 3.5: only the first triangle (heights 0, 3, 1) lies wholly below, and it goes last.
+    const MeshData split = app::window::terrainMesh(t, 3.5f);
+    ASSERT_EQ(split.indices.size(), m.indices.size());
+    EXPECT_EQ(split.aboveCount, 9u);
+    for (size_t i = 0; i < split.indices.size(); i += 3) {
+        float top = -1e9f;
+        for (size_t k = 0; k < 3; ++k)
+            top = std::max(top, split.vertices[split.indices[i + k]].position.y);
+        EXPECT_EQ(top >= 3.5f, i < split.aboveCount) << "triangle " << i / 3;
+    }
+
+    t.heights.pop_back();
+    EXPECT_TRUE(app::window::terrainMesh(t).vertices.empty());
+}
+
+TEST(MeshData, SeaGridSpansTheUnitSquare) {
+    const MeshData m = app::window::gridMesh(4);
+    expectWellFormed(m);
+    EXPECT_EQ(m.vertices.size(), 25u);
+    EXPECT_EQ(m.vertices.front().position, Vec3(-0.5f, 0, -0.5f));
+    EXPECT_EQ(m.vertices.back().position, Vec3(0.5f, 0, 0.5f));
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::optional<app::Options> parse(std::vector<std::string> args, std::string& error) {
+    args.insert(args.begin(), "castaway");
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    return app::parseOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(WindowOptions, ReadsTheWindowFlagsAndRefusesBadOnes) {
+    std::string error;
+    auto o =
+        parse({"--width", "800", "--height", "600", "--fullscreen", "--fps", "--screenshot", "a.png", "--frames", "7"},
+              error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->width, 800);
+    EXPECT_EQ(o->height, 600);
+    EXPECT_TRUE(o->fullscreen);
+    EXPECT_TRUE(o->fps);
+    EXPECT_EQ(o->screenshot, "a.png");
+    EXPECT_EQ(o->frames, 7);
+
+    o = parse({"--screenshot", "b.png"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->frames, 3) << "a screenshot waits a few frames by default";
+    o = parse({}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->width, 1280);
+    EXPECT_EQ(o->height, 720);
+    EXPECT_TRUE(o->screenshot.empty());
+
+    const std::pair<std::vector<std::string>, const char*> bad[] = {
+        {{"--width", "10"}, "--width needs a whole number of pixels from 64 to 16384, not '10'"},
+        {{"--height", "7e2"}, "--height needs a whole number of pixels from 64 to 16384, not '7e2'"},
+        {{"--width"}, "--width needs a value"},
+        {{"--screenshot", "a.png", "--frames", "0"}, "--frames needs a whole number from 1 to 100000, not '0'"},
+        {{"--frames", "5"}, "--frames goes with --screenshot FILE"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window, not --headless"},
+    };
+    for (const auto& [args, message] : bad) {
+        error.clear();
+        EXPECT_FALSE(parse(args, error));
+        EXPECT_EQ(error, message);
+    }
+}
+
+} // namespace
