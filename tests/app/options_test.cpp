@@ -1,24 +1,12 @@
-#include "app/options.h"
+#include "parse_args.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace {
-
-std::optional<app::Options> parse(std::vector<std::string> args, std::string& error) {
-    args.insert(args.begin(), "castaway");
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    return app::parseOptions(static_cast<int>(argv.size()), argv.data(), error);
-}
-
-} // namespace
-
 TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
     std::string error;
-    auto o = parse({"--headless", "--scene", "Game", "--seed", "42", "--frame-time", "0.02", "--script", "s.json",
+    auto o = parseArgs({"--headless", "--scene", "Game", "--seed", "42", "--frame-time", "0.02", "--script", "s.json",
                     "--prefs", "p.sqlite"},
                    error);
     ASSERT_TRUE(o) << error;
@@ -39,7 +27,7 @@ TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
     };
     for (const auto& [args, message] : bad) {
         error.clear();
-        EXPECT_FALSE(parse(args, error));
+        EXPECT_FALSE(parseArgs(args, error));
         EXPECT_EQ(error, message);
     }
 }

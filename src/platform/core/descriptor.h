@@ -83,14 +83,7 @@ public:
     /// A value read and written through operations (writing may run code); not copied into clones.
     template <class V, class R> Descriptor& property(std::string name, V (T::*getter)() const, R (T::*setter)(V)) {
         using P = std::remove_cvref_t<V>;
-        Member m;
-        m.name = std::move(name);
-        m.type = valueType<P>();
-        m.copied = false;
-        m.get = [getter](const void* o) {
-            const P value = (static_cast<const T*>(o)->*getter)();
-            return detail::writeValue(valueType<P>(), &value);
-        };
+        Member m = readOnly(std::move(name), getter);
         m.set = [setter](void* o, const Json& j, ReadContext& ctx) {
             P value{};
             Status s = valueType<P>()->fromJson(&value, j, ctx);
@@ -102,17 +95,7 @@ public:
 
     /// A value that can be read (dumped, followed by selectors) but not set.
     template <class V> Descriptor& property(std::string name, V (T::*getter)() const) {
-        using P = std::remove_cvref_t<V>;
-        Member m;
-        m.name = std::move(name);
-        m.type = valueType<P>();
-        m.copied = false;
-        m.get = [getter](const void* o) {
-            const P value = (static_cast<const T*>(o)->*getter)();
-            return detail::writeValue(valueType<P>(), &value);
-        };
-        m.set = [n = m.name](void*, const Json&, ReadContext&) { return Status::fail("'" + n + "' is read-only"); };
-        return add(std::move(m));
+        return add(readOnly(std::move(name), getter));
     }
 
     /// An operation a button, delayed call or script may call; overloads are told apart by arity.
@@ -170,6 +153,21 @@ public:
     }
 
 private:
+    // A property member with its getter; writing it is refused until a setter replaces `set`.
+    template <class V> static Member readOnly(std::string name, V (T::*getter)() const) {
+        using P = std::remove_cvref_t<V>;
+        Member m;
+        m.name = std::move(name);
+        m.type = valueType<P>();
+        m.copied = false;
+        m.get = [getter](const void* o) {
+            const P value = (static_cast<const T*>(o)->*getter)();
+            return detail::writeValue(valueType<P>(), &value);
+        };
+        m.set = [n = m.name](void*, const Json&, ReadContext&) { return Status::fail("'" + n + "' is read-only"); };
+        return m;
+    }
+
     Descriptor& add(Member m) {
         m_info.members.push_back(std::move(m));
         return *this;

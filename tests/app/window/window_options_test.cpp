@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "../parse_args.h"
 
 #include <gtest/gtest.h>
 
@@ -6,18 +6,10 @@
 
 namespace {
 
-std::optional<app::Options> parse(std::vector<std::string> args, std::string& error) {
-    args.insert(args.begin(), "castaway");
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    return app::parseOptions(static_cast<int>(argv.size()), argv.data(), error);
-}
-
 TEST(WindowOptions, ReadsTheWindowFlagsAndRefusesBadOnes) {
     std::string error;
     auto o =
-        parse({"--width", "800", "--height", "600", "--fullscreen", "--fps", "--screenshot", "a.png", "--frames", "7"},
+        parseArgs({"--width", "800", "--height", "600", "--fullscreen", "--fps", "--screenshot", "a.png", "--frames", "7"},
               error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->width, 800);
@@ -27,10 +19,10 @@ TEST(WindowOptions, ReadsTheWindowFlagsAndRefusesBadOnes) {
     EXPECT_EQ(o->screenshot, "a.png");
     EXPECT_EQ(o->frames, 7);
 
-    o = parse({"--screenshot", "b.png"}, error);
+    o = parseArgs({"--screenshot", "b.png"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->frames, 3) << "a screenshot waits a few frames by default";
-    o = parse({}, error);
+    o = parseArgs({}, error);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->width, 1280);
     EXPECT_EQ(o->height, 720);
@@ -46,7 +38,7 @@ TEST(WindowOptions, ReadsTheWindowFlagsAndRefusesBadOnes) {
     };
     for (const auto& [args, message] : bad) {
         error.clear();
-        EXPECT_FALSE(parse(args, error));
+        EXPECT_FALSE(parseArgs(args, error));
         EXPECT_EQ(error, message);
     }
 }
