@@ -2,6 +2,10 @@
 
 function(castaway_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+    # GCC 12 at -O3 reports std::string concatenation as overlapping copies (a known false
+    # positive of that release); newer compilers keep the warning.
+    target_compile_options(${target} PRIVATE
+        $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
     if(CASTAWAY_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
