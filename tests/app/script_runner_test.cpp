@@ -1,9 +1,11 @@
 #include "app/register_types.h"
 #include "app/script_runner.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using platform::Json;
@@ -15,15 +17,16 @@ struct RunResult {
     platform::Status status;
 };
 
-RunResult runScript(const std::string& script, uint64_t seed = 1) {
+RunResult runScript(const std::string& script, uint64_t seed = 1, const std::string& scene = "Sandbox") {
     app::registerAllTypes();
     platform::Engine engine(seed);
     engine.setAssetRoot(CASTAWAY_ASSET_DIR);
     RunResult r;
-    r.status = engine.loadSceneNow("Sandbox");
+    r.status = engine.loadSceneNow(scene);
     if (!r.status.ok()) return r;
     std::ostringstream out;
     app::ScriptRunner runner(engine, 1.0f / 60.0f, out);
+    app::addInputSteps(runner);
     r.status = runner.run(Json::parse(script), "test.json");
     r.output = out.str();
     return r;
@@ -50,6 +53,25 @@ TEST(ScriptRunner, SameSeedAndScriptGiveIdenticalWholeSceneDumps) {
         ++count;
     }
     EXPECT_EQ(count, 2);
+}
+
+TEST(ScriptRunner, TheIslandWithThePlayerRunsTheSameTwice) {
+    // Physics, the controller, the pads and the vitals all take part: walk into the sea and jump.
+    const char* script = R"([{"seconds": 1}, {"axis": "Vertical", "value": 1}, {"seconds": 2},
+                             {"button": "Jump", "state": "press"}, {"axis": "Horizontal", "value": -0.5},
+                             {"seconds": 2}, {"dump": "*"}])";
+    const RunResult a = runScript(script, 3, "Game");
+    const RunResult b = runScript(script, 3, "Game");
+    ASSERT_TRUE(a.status.ok()) << a.status.error;
+    EXPECT_EQ(a.output, b.output);
+    const Json objects = Json::parse(a.output)["objects"];
+    const auto player =
+        std::find_if(objects.begin(), objects.end(), [](const Json& o) { return o["path"] == "Player"; });
+    ASSERT_NE(player, objects.end());
+    EXPECT_GT(
+        glm::distance(glm::vec3((*player)["position"][0], 0, (*player)["position"][2]), glm::vec3(18.8f, 0, 6.8f)),
+        5.0f)
+        << "the player walked";
 }
 
 TEST(ScriptRunner, DumpsSelectorsAsOneLineWithFrameAndTime) {
