@@ -98,6 +98,8 @@ int main() {
          }},
     };
     std::fprintf(stderr, "bench_window: %zu solids drawn\n", full.meshes.size());
+    const double hud = secondsPerFrame([&] { interface->draw(engine, kWidth, kHeight); });
+    std::fprintf(stderr, "bench_window: the interface alone: %.2f ms\n", hud * 1000);
     for (const auto& part : parts) {
         app::window::FrameView v = full;
         part.strip(v);

@@ -21,10 +21,10 @@ vec3 applyFog(vec3 c, float dist) {
 
 namespace {
 
-unsigned compile(GLenum stage, const char* source, std::string& error) {
+unsigned compile(GLenum stage, const char* source, const char* defines, std::string& error) {
     const GLuint s = glCreateShader(stage);
-    const char* parts[] = {kShaderPrelude, source};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {kShaderPrelude, defines, source};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -42,10 +42,11 @@ unsigned compile(GLenum stage, const char* source, std::string& error) {
 
 } // namespace
 
-std::optional<GlProgram> GlProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+std::optional<GlProgram> GlProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error,
+                                          const char* defines) {
+    const unsigned vs = compile(GL_VERTEX_SHADER, vertexSource, defines, error);
     if (!vs) return std::nullopt;
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragmentSource, defines, error);
     if (!fs) {
         glDeleteShader(vs);
         return std::nullopt;

@@ -11,8 +11,10 @@ namespace app::window {
 
 class GlProgram {
 public:
-    /// Compiles and links; nothing and `error` (the GL info log) when a stage fails.
-    static std::optional<GlProgram> build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    /// Compiles and links; nothing and `error` (the GL info log) when a stage fails. `defines` (lines
+    /// of "#define NAME") go between the shared prelude and both sources, to pick a variant.
+    static std::optional<GlProgram> build(const char* vertexSource, const char* fragmentSource, std::string& error,
+                                          const char* defines = "");
     GlProgram(GlProgram&& other) noexcept;
     GlProgram& operator=(GlProgram&& other) noexcept;
     GlProgram(const GlProgram&) = delete;

@@ -65,6 +65,17 @@ void GpuMesh::draw(bool aboveOnly) const {
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
 }
 
+void GpuMesh::drawRuns(const std::vector<int>& firsts, const std::vector<int>& counts) const {
+    if (!m_vao || firsts.empty() || firsts.size() != counts.size()) return;
+    std::vector<const void*> offsets;
+    offsets.reserve(firsts.size());
+    for (int first : firsts)
+        offsets.push_back(reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
+    glBindVertexArray(m_vao);
+    glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
+                        static_cast<GLsizei>(counts.size()));
+}
+
 DynamicBuffer::DynamicBuffer(int floatsPerVertex, std::initializer_list<int> attributeSizes)
     : m_stride(floatsPerVertex) {
     glGenVertexArrays(1, &m_vao);

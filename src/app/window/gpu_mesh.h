@@ -3,6 +3,8 @@
 
 #include "app/window/mesh_data.h"
 
+#include <vector>
+
 namespace app::window {
 
 class GpuMesh {
@@ -17,6 +19,8 @@ public:
 
     /// Draws every triangle with the program in use, or only the part above an opaque sea.
     void draw(bool aboveOnly = false) const;
+    /// Draws the triangles of each [first, first + count) run of indices, in one call.
+    void drawRuns(const std::vector<int>& firsts, const std::vector<int>& counts) const;
     bool empty() const { return m_count == 0; }
 
 private:

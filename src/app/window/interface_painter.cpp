@@ -27,6 +27,11 @@ namespace {
 
 Vec4 toVec(platform::Color c) { return {c.r, c.g, c.b, c.a}; }
 
+// The interface shader discards fragments at or below this alpha, so a colour this faint draws
+// nothing at all and costs a fill for no pixel (the invisible touch pads cover the whole screen).
+constexpr float kInvisibleAlpha = 0.003f;
+bool invisible(Vec4 c) { return c.a <= kInvisibleAlpha; }
+
 unsigned makeTexture(int w, int h, GLint internal, GLenum format, const void* data, GLint filter) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -215,13 +220,13 @@ void InterfacePainter::draw(const platform::Engine& engine, int width, int heigh
                 const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * scale)));
                 const int a = static_cast<int>(t.alignment);
                 const float ax = static_cast<float>(a % 3) * 0.5f, ay = 1 - static_cast<float>(a / 3) * 0.5f;
-                if (outlined) {
+                if (outlined && !invisible(toVec(outline->effectColor))) {
                     const Vec2 d = outline->effectDistance * scale;
                     for (Vec2 o2 : {Vec2(d.x, d.y), Vec2(-d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, -d.y)})
                         textIn(t.text, {r.x + o2.x, r.y + o2.y, r.width, r.height}, size, toVec(outline->effectColor),
                                ax, ay);
                 }
-                textIn(t.text, r, size, colour, ax, ay);
+                if (!invisible(colour)) textIn(t.text, r, size, colour, ax, ay);
                 continue;
             }
             const auto& img = static_cast<const platform::ui::Image&>(*g);
@@ -236,11 +241,12 @@ void InterfacePainter::draw(const platform::Engine& engine, int width, int heigh
                 shown.x += (r.width - shown.width) / 2;
                 shown.y += (r.height - shown.height) / 2;
             }
-            if (outlined) {
+            if (outlined && !invisible(toVec(outline->effectColor))) {
                 use(Texture::White);
                 const Vec2 d = outline->effectDistance * scale;
                 rect({shown.x + d.x, shown.y + d.y, shown.width, shown.height}, toVec(outline->effectColor));
             }
+            if (invisible(colour)) continue;
             use(sprite ? Texture::Sprite : Texture::White, sprite);
             if (img.type == platform::ui::ImageType::Filled) {
                 for (Vec2 p : fillTriangles(img.fillMethod, img.fillOrigin, img.fillClockwise, img.fillAmount()))

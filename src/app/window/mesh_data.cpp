@@ -2,6 +2,7 @@
 
 #include "platform/physics/terrain_collider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -95,8 +96,11 @@ MeshData cylinder(int segments) {
 
 } // namespace
 
-MeshData primitiveMesh(platform::render::PrimitiveMesh kind) {
+MeshData primitiveMesh(platform::render::PrimitiveMesh kind, int detail) {
     using K = platform::render::PrimitiveMesh;
+    // Sides and rings of the round shapes at each detail level (rings stay even: a capsule splits at its middle).
+    constexpr int kSegments[kPrimitiveDetails] = {24, 16, 8}, kRings[kPrimitiveDetails] = {16, 12, 6};
+    const auto level = static_cast<size_t>(std::clamp(detail, 0, kPrimitiveDetails - 1));
     MeshData m;
     switch (kind) {
     case K::None:
@@ -105,10 +109,10 @@ MeshData primitiveMesh(platform::render::PrimitiveMesh kind) {
         m = cube();
         break;
     case K::Sphere:
-        m = capsule(0.5f, 0, 24, 16);
+        m = capsule(0.5f, 0, kSegments[level], kRings[level]);
         break;
     case K::Capsule:
-        m = capsule(0.5f, 0.5f, 24, 16);
+        m = capsule(0.5f, 0.5f, kSegments[level], kRings[level]);
         break;
     case K::Cylinder:
         m = cylinder(24);
@@ -160,22 +164,33 @@ MeshData terrainMesh(const platform::physics::TerrainCollider& t, float splitHei
     return m;
 }
 
-MeshData gridMesh(int cells) {
-    MeshData m;
+MeshData gridMesh(int cells) { return blockedGridMesh(cells, 1).mesh; }
+
+BlockedGrid blockedGridMesh(int cells, int blocks) {
+    BlockedGrid g;
+    MeshData& m = g.mesh;
     cells = std::max(1, cells);
+    blocks = std::clamp(blocks, 1, cells);
     const auto n = static_cast<uint32_t>(cells + 1);
     for (uint32_t z = 0; z < n; ++z)
         for (uint32_t x = 0; x < n; ++x)
             m.vertices.push_back({Vec3(static_cast<float>(x) / static_cast<float>(cells) - 0.5f, 0,
                                        static_cast<float>(z) / static_cast<float>(cells) - 0.5f),
                                   Vec3(0, 1, 0)});
-    for (uint32_t z = 0; z + 1 < n; ++z)
-        for (uint32_t x = 0; x + 1 < n; ++x) {
-            const uint32_t a = z * n + x;
-            m.indices.insert(m.indices.end(), {a, a + n, a + 1, a + 1, a + n, a + n + 1});
+    // Part b spans cells edge(b) up to edge(b + 1) along each axis.
+    auto edge = [&](int b) { return static_cast<uint32_t>(b * cells / blocks); };
+    for (int bz = 0; bz < blocks; ++bz)
+        for (int bx = 0; bx < blocks; ++bx) {
+            g.starts.push_back(m.indices.size());
+            for (uint32_t z = edge(bz); z < edge(bz + 1); ++z)
+                for (uint32_t x = edge(bx); x < edge(bx + 1); ++x) {
+                    const uint32_t a = z * n + x;
+                    m.indices.insert(m.indices.end(), {a, a + n, a + 1, a + 1, a + n, a + n + 1});
+                }
         }
+    g.starts.push_back(m.indices.size());
     m.aboveCount = m.indices.size();
-    return m;
+    return g;
 }
 
 } // namespace app::window

@@ -29,8 +29,11 @@ struct MeshData {
 
 /// The primitive of unit size about the origin: a cube of side 1, a sphere of diameter 1, a capsule
 /// 2 high and 1 wide, a cylinder 2 high and 1 wide, a plane 10 × 10 facing +y, a quad 1 × 1 facing -z.
-/// None gives an empty mesh.
-MeshData primitiveMesh(platform::render::PrimitiveMesh kind);
+/// None gives an empty mesh. `detail` 1 and 2 give the round ones fewer sides, for shapes seen small.
+MeshData primitiveMesh(platform::render::PrimitiveMesh kind, int detail = 0);
+
+/// How many detail levels primitiveMesh has (0 the finest).
+inline constexpr int kPrimitiveDetails = 3;
 
 /// The terrain's surface in its object's space (origin at the grid's (0, 0) corner); empty when the
 /// collider's fields do not describe a usable grid. Triangles with a corner at or above `splitHeight`
@@ -39,5 +42,13 @@ MeshData terrainMesh(const platform::physics::TerrainCollider& terrain, float sp
 
 /// A flat grid of `cells` × `cells` squares spanning -0.5..0.5 in x and z at y = 0 (the sea).
 MeshData gridMesh(int cells);
+
+/// The same grid cut into `blocks` × `blocks` parts whose triangles follow one another, so that parts
+/// out of view can be left out: part (bx, bz) holds indices starts[bz * blocks + bx] up to the next start.
+struct BlockedGrid {
+    MeshData mesh;
+    std::vector<size_t> starts; ///< blocks² + 1 entries, the last the index count
+};
+BlockedGrid blockedGridMesh(int cells, int blocks);
 
 } // namespace app::window

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -13,8 +14,13 @@ namespace app::window {
 
 using namespace platform;
 
+// Each variant is its own program (see shaders.cpp for why): lit by [shadows][terrain], the sky by
+// night, the sea by water mode.
 struct ScenePainter::Programs {
-    GlProgram lit, sky, water, unlit, bright, blur, composite, depth;
+    std::vector<GlProgram> lit, sky, water;
+    GlProgram unlit, bright, blur, composite, depth;
+
+    GlProgram& litFor(bool shadows, bool terrain) { return lit[(shadows ? 2u : 0u) + (terrain ? 1u : 0u)]; }
 };
 
 // The off-screen colour target the scene is drawn into when bloom is on, and two smaller blur targets.
@@ -38,8 +44,82 @@ struct ScenePainter::BloomTargets {
 namespace {
 
 constexpr int kShadowSize = 1024;
+constexpr int kSeaCells = 72;       ///< squares along each side of the sea grid
+constexpr int kSeaBlocks = 8;       ///< parts along each side that are left out when out of view
 constexpr float kWaveMargin = 0.5f; ///< more than the waves rise or fall [Units: world units]
 constexpr float kShadowReach = 50;  ///< half the side of the square the sun's picture covers [Units: world units]
+
+// The radius of the sphere about its origin that holds each primitive (see primitiveMesh).
+float boundingRadius(render::PrimitiveMesh m) {
+    using K = render::PrimitiveMesh;
+    switch (m) {
+    case K::Cube:
+        return 0.8661f;
+    case K::Sphere:
+        return 0.5f;
+    case K::Capsule:
+        return 1.0f;
+    case K::Cylinder:
+        return 1.1181f;
+    case K::Plane:
+        return 7.0711f;
+    case K::Quad:
+        return 0.7072f;
+    case K::None:
+        break;
+    }
+    return 0;
+}
+
+// How large the primitive `m` draws looks: its radius times its largest axis scale [Units: world units].
+float worldRadius(const MeshDraw& m) {
+    return boundingRadius(m.mesh) *
+           std::max({glm::length(Vec3(m.model[0])), glm::length(Vec3(m.model[1])), glm::length(Vec3(m.model[2]))});
+}
+
+// A sphere about its world position sure to hold the primitive `m` draws, even under a sheared matrix.
+float boundingWorldRadius(const MeshDraw& m) {
+    const float x = glm::length(Vec3(m.model[0])), y = glm::length(Vec3(m.model[1])), z = glm::length(Vec3(m.model[2]));
+    return boundingRadius(m.mesh) * std::sqrt(x * x + y * y + z * z);
+}
+
+// The detail level of primitiveMesh to draw `m` with: fewer sides only where the outline would move
+// by less than about a third of a pixel (16 sides below 18 pixels of radius, 8 below 4).
+size_t detailFor(const MeshDraw& m, const FrameView& v, float pixelsPerUnit) {
+    const float radius = worldRadius(m);
+    const bool perspective = v.projection[2][3] != 0;
+    const float nearest = m.distance - radius;
+    if (perspective && nearest <= 1e-3f) return 0;
+    const float pixels = radius * pixelsPerUnit / (perspective ? nearest : 1.0f);
+    return pixels >= 18 ? 0 : pixels >= 4 ? 1 : 2;
+}
+
+// The six planes bounding what `viewProj` shows, each as (normal, offset) with inside >= 0.
+std::array<Vec4, 6> frustumPlanes(const Mat4& viewProj) {
+    const Mat4 t = glm::transpose(viewProj);
+    std::array<Vec4, 6> planes{t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (Vec4& p : planes)
+        p /= std::max(glm::length(Vec3(p)), 1e-12f);
+    return planes;
+}
+
+// False when the box from `lo` to `hi` lies wholly outside one of the planes.
+bool boxMayShow(const std::array<Vec4, 6>& planes, Vec3 lo, Vec3 hi) {
+    for (const Vec4& p : planes) {
+        const Vec3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+        if (glm::dot(Vec3(p), far) + p.w < 0) return false;
+    }
+    return true;
+}
+
+// False only when the primitive lies wholly outside one of the planes: it could not put a pixel on screen.
+bool mayShow(const std::array<Vec4, 6>& planes, const MeshDraw& m) {
+    const float radius = boundingWorldRadius(m);
+    const Vec3 centre(m.model[3]);
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
 
 unsigned colorTexture(int w, int h) {
     GLuint t = 0;
@@ -95,12 +175,23 @@ float hash01(uint32_t i) {
 
 std::unique_ptr<ScenePainter> ScenePainter::create(std::string& error) {
     std::unique_ptr<ScenePainter> p(new ScenePainter());
-    auto lit = GlProgram::build(shaders::kLitVertex, shaders::kLitFragment, error);
-    if (!lit) return nullptr;
-    auto sky = GlProgram::build(shaders::kSkyVertex, shaders::kSkyFragment, error);
-    if (!sky) return nullptr;
-    auto water = GlProgram::build(shaders::kWaterVertex, shaders::kWaterFragment, error);
-    if (!water) return nullptr;
+    std::vector<GlProgram> lit, sky, water;
+    for (const char* defines : {"", "#define TERRAIN\n", "#define SHADOWS\n", "#define SHADOWS\n#define TERRAIN\n"}) {
+        auto program = GlProgram::build(shaders::kLitVertex, shaders::kLitFragment, error, defines);
+        if (!program) return nullptr;
+        lit.push_back(std::move(*program));
+    }
+    for (const char* defines : {"", "#define NIGHT_SKY\n"}) {
+        auto program = GlProgram::build(shaders::kSkyVertex, shaders::kSkyFragment, error, defines);
+        if (!program) return nullptr;
+        sky.push_back(std::move(*program));
+    }
+    // In WaterMode's order: simple, reflective, refractive.
+    for (const char* defines : {"#define WATER_MODE 0\n", "#define WATER_MODE 1\n", "#define WATER_MODE 2\n"}) {
+        auto program = GlProgram::build(shaders::kWaterVertex, shaders::kWaterFragment, error, defines);
+        if (!program) return nullptr;
+        water.push_back(std::move(*program));
+    }
     auto unlit = GlProgram::build(shaders::kUnlitVertex, shaders::kUnlitFragment, error);
     if (!unlit) return nullptr;
     auto bright = GlProgram::build(shaders::kScreenVertex, shaders::kBrightFragment, error);
@@ -111,7 +202,7 @@ std::unique_ptr<ScenePainter> ScenePainter::create(std::string& error) {
     if (!composite) return nullptr;
     auto depth = GlProgram::build(shaders::kDepthVertex, shaders::kDepthFragment, error);
     if (!depth) return nullptr;
-    p->m_programs.reset(new Programs{std::move(*lit), std::move(*sky), std::move(*water), std::move(*unlit),
+    p->m_programs.reset(new Programs{std::move(lit), std::move(sky), std::move(water), std::move(*unlit),
                                      std::move(*bright), std::move(*blur), std::move(*composite), std::move(*depth)});
     // The sun's depth picture: compared in the shader, so reads give the lit fraction directly.
     glGenTextures(1, &p->m_shadowDepth);
@@ -136,8 +227,11 @@ std::unique_ptr<ScenePainter> ScenePainter::create(std::string& error) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     using K = render::PrimitiveMesh;
     for (K k : {K::Cube, K::Sphere, K::Capsule, K::Cylinder, K::Plane, K::Quad})
-        p->m_primitives.emplace(k, GpuMesh(primitiveMesh(k)));
-    p->m_seaGrid = GpuMesh(gridMesh(72));
+        for (int detail = 0; detail < kPrimitiveDetails; ++detail)
+            p->m_primitives[k][static_cast<size_t>(detail)] = GpuMesh(primitiveMesh(k, detail));
+    BlockedGrid sea = blockedGridMesh(kSeaCells, kSeaBlocks);
+    p->m_seaGrid = GpuMesh(sea.mesh);
+    p->m_seaBlockStarts = std::move(sea.starts);
     p->m_stream = std::make_unique<DynamicBuffer>(9, std::initializer_list<int>{3, 4, 2});
     glGenVertexArrays(1, &p->m_emptyVao);
     return p;
@@ -172,7 +266,6 @@ void ScenePainter::bindSky(GlProgram& p, const FrameView& v) {
     p.set("uHorizon", v.skyHorizon);
     p.set("uSunDir", v.sun ? v.sunDirection : Vec3(0, 1, 0));
     p.set("uSunColor", v.sun ? v.sunColor : Vec3(0));
-    p.set("uNight", v.nightSky ? 1 : 0);
 }
 
 void ScenePainter::draw(const FrameView& v, int width, int height) {
@@ -195,20 +288,22 @@ void ScenePainter::draw(const FrameView& v, int width, int height) {
     // meshes' outward (counter-clockwise) faces reach the screen clockwise.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    {
-        GlProgram& lit = m_programs->lit;
+    for (bool terrain : {false, true}) {
+        GlProgram& lit = m_programs->litFor(shadows, terrain);
         lit.use();
-        lit.set("uShadows", shadows ? 1 : 0);
         lit.set("uShadowViewProj", shadowViewProj);
         lit.set("uShadowMap", 1);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowDepth : 0);
-        glActiveTexture(GL_TEXTURE0);
     }
-    drawSolids(v, viewProj);
-    // The sky goes after the solids at the far plane, so it only fills pixels nothing else covers.
-    if (v.sky) drawSky(v, viewProj);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowDepth : 0);
+    glActiveTexture(GL_TEXTURE0);
+    drawSolids(v, viewProj, shadows, v.projection[1][1] * static_cast<float>(height) * 0.5f);
+    // The sky goes at the far plane after what covers it, so it only fills pixels nothing else does;
+    // a see-through sea must have the sky behind it already.
+    const bool seaBlends = v.sea.present && v.sea.mode == render::WaterMode::Refractive;
+    if (v.sky && seaBlends) drawSky(v, viewProj);
     drawSea(v, viewProj);
+    if (v.sky && !seaBlends) drawSky(v, viewProj);
     drawEffects(v, viewProj);
     if (bloom) finishBloom(v, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -218,35 +313,38 @@ void ScenePainter::draw(const FrameView& v, int width, int height) {
         it = ++it->second.unusedFrames > 120 ? m_terrains.erase(it) : std::next(it);
 }
 
-void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj) {
-    GlProgram& p = m_programs->lit;
-    p.use();
-    bindFog(p, v);
-    p.set("uViewProj", viewProj);
-    p.set("uSunDir", v.sun ? v.sunDirection : Vec3(0, 1, 0));
-    p.set("uSunColor", v.sun ? v.sunColor : Vec3(0));
-    p.set("uAmbient", v.ambient);
-    p.set("uCamPos", v.cameraPosition);
-    p.set("uSea", v.sea.present ? 1 : 0);
-    p.set("uSeaHeight", v.sea.height);
-    p.set("uSeaColor", Vec3(v.sea.color));
-    p.set("uPointCount", static_cast<int>(v.pointLights.size()));
-    for (size_t i = 0; i < v.pointLights.size(); ++i) {
-        const std::string idx = "[" + std::to_string(i) + "]";
-        p.set(("uPointPos" + idx).c_str(), v.pointLights[i].position);
-        p.set(("uPointColor" + idx).c_str(), v.pointLights[i].color);
-        p.set(("uPointRange" + idx).c_str(), v.pointLights[i].range);
-    }
-    bool blending = false;
+void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool shadows, float pixelsPerUnit) {
     const bool seaHides =
         v.sea.present && v.sea.mode != render::WaterMode::Refractive && v.cameraPosition.y > v.sea.height + kWaveMargin;
-    for (const MeshDraw& m : v.meshes) {
-        if (m.color.a < 1 && !blending) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            blending = true;
+    for (bool terrain : {false, true}) {
+        GlProgram& p = m_programs->litFor(shadows, terrain);
+        p.use();
+        bindFog(p, v);
+        p.set("uViewProj", viewProj);
+        p.set("uSunDir", v.sun ? v.sunDirection : Vec3(0, 1, 0));
+        p.set("uSunColor", v.sun ? v.sunColor : Vec3(0));
+        p.set("uAmbient", v.ambient);
+        p.set("uCamPos", v.cameraPosition);
+        p.set("uSea", v.sea.present ? 1 : 0);
+        p.set("uSeaHeight", v.sea.height);
+        p.set("uSeaColor", Vec3(v.sea.color));
+        // Some GLs clip by a written distance even with its clip plane off, so an unused one must pass all.
+        p.set("uClipBelow", seaHides ? v.sea.height - kWaveMargin : -1e30f);
+        p.set("uPointCount", static_cast<int>(v.pointLights.size()));
+        for (size_t i = 0; i < v.pointLights.size(); ++i) {
+            const std::string idx = "[" + std::to_string(i) + "]";
+            p.set(("uPointPos" + idx).c_str(), v.pointLights[i].position);
+            p.set(("uPointColor" + idx).c_str(), v.pointLights[i].color);
+            p.set(("uPointRange" + idx).c_str(), v.pointLights[i].range);
         }
+    }
+    // Seen from above an opaque sea, whatever lies below the lowest wave could never show: clipping it
+    // away saves shading the sea floor's slopes only for the sea to cover them.
+    if (seaHides) glEnable(GL_CLIP_DISTANCE0);
+    const std::array<Vec4, 6> planes = frustumPlanes(viewProj);
+    bool blending = false;
+    const GlProgram* current = nullptr;
+    for (const MeshDraw& m : v.meshes) {
         const GpuMesh* mesh = nullptr;
         bool aboveOnly = false;
         if (m.terrain) {
@@ -256,8 +354,19 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj) {
             aboveOnly = seaHides;
         } else {
             auto it = m_primitives.find(m.mesh);
-            if (it == m_primitives.end()) continue;
-            mesh = &it->second;
+            if (it == m_primitives.end() || !mayShow(planes, m)) continue;
+            mesh = &it->second[detailFor(m, v, pixelsPerUnit)];
+        }
+        if (m.color.a < 1 && !blending) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            blending = true;
+        }
+        GlProgram& p = m_programs->litFor(shadows, m.terrain != nullptr);
+        if (&p != current) {
+            p.use();
+            current = &p;
         }
         // Flat planes and quads are seen from both sides; a terrain only from above.
         const bool twoSided = m.mesh == render::PrimitiveMesh::Plane || m.mesh == render::PrimitiveMesh::Quad;
@@ -265,7 +374,6 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj) {
         p.set("uModel", m.model);
         p.set("uNormalMatrix", glm::transpose(glm::inverse(m.model)));
         p.set("uColor", m.color);
-        p.set("uTerrain", m.terrain ? 1 : 0);
         mesh->draw(aboveOnly);
         if (twoSided) glEnable(GL_CULL_FACE);
     }
@@ -273,10 +381,11 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
+    glDisable(GL_CLIP_DISTANCE0);
 }
 
 void ScenePainter::drawSky(const FrameView& v, const Mat4& viewProj) {
-    GlProgram& p = m_programs->sky;
+    GlProgram& p = m_programs->sky[v.nightSky ? 1 : 0];
     p.use();
     bindSky(p, v);
     bindFog(p, v);
@@ -293,13 +402,14 @@ void ScenePainter::drawSky(const FrameView& v, const Mat4& viewProj) {
 
 void ScenePainter::drawSea(const FrameView& v, const Mat4& viewProj) {
     if (!v.sea.present) return;
-    GlProgram& p = m_programs->water;
+    GlProgram& p = m_programs->water[std::clamp(static_cast<size_t>(v.sea.mode), size_t{0}, size_t{2})];
     p.use();
     bindSky(p, v);
     bindFog(p, v);
     p.set("uViewProj", viewProj);
     // Snapped to whole units so that the grid does not swim as the camera moves.
-    p.set("uOrigin", Vec2(std::round(v.cameraPosition.x), std::round(v.cameraPosition.z)));
+    const Vec2 origin(std::round(v.cameraPosition.x), std::round(v.cameraPosition.z));
+    p.set("uOrigin", origin);
     const float reach = v.fog ? std::clamp(v.fogEnd * 1.2f, 300.0f, 2000.0f) : 2000.0f;
     p.set("uExtent", reach * 2);
     p.set("uHeight", v.sea.height);
@@ -307,14 +417,39 @@ void ScenePainter::drawSea(const FrameView& v, const Mat4& viewProj) {
     p.set("uColor", v.sea.color);
     p.set("uAmbient", v.ambient);
     p.set("uCamPos", v.cameraPosition);
-    p.set("uMode", static_cast<int>(v.sea.mode));
     const bool blend = v.sea.mode == render::WaterMode::Refractive;
     if (blend) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
+    // Only the parts of the grid in view, found as the vertex shader places them (see kWaterVertex):
+    // grid coordinate u in -1..1 lands u |u| reach from the origin.
+    const std::array<Vec4, 6> planes = frustumPlanes(viewProj);
+    auto place = [&](int cell) {
+        const float u = 2 * static_cast<float>(cell) / static_cast<float>(kSeaCells) - 1;
+        return u * std::abs(u) * reach;
+    };
+    std::vector<int> firsts, counts;
+    for (int bz = 0; bz < kSeaBlocks; ++bz)
+        for (int bx = 0; bx < kSeaBlocks; ++bx) {
+            const Vec3 lo(origin.x + place(bx * kSeaCells / kSeaBlocks), v.sea.height - kWaveMargin,
+                          origin.y + place(bz * kSeaCells / kSeaBlocks));
+            const Vec3 hi(origin.x + place((bx + 1) * kSeaCells / kSeaBlocks), v.sea.height + kWaveMargin,
+                          origin.y + place((bz + 1) * kSeaCells / kSeaBlocks));
+            if (!boxMayShow(planes, lo, hi)) continue;
+            const auto block = static_cast<size_t>(bz * kSeaBlocks + bx);
+            const int first = static_cast<int>(m_seaBlockStarts[block]);
+            const int count = static_cast<int>(m_seaBlockStarts[block + 1]) - first;
+            // Parts in view one after another make one run.
+            if (!firsts.empty() && firsts.back() + counts.back() == first)
+                counts.back() += count;
+            else {
+                firsts.push_back(first);
+                counts.push_back(count);
+            }
+        }
     glDisable(GL_CULL_FACE);
-    m_seaGrid.draw();
+    m_seaGrid.drawRuns(firsts, counts);
     glEnable(GL_CULL_FACE);
     if (blend) glDisable(GL_BLEND);
 }
@@ -418,7 +553,7 @@ Mat4 ScenePainter::drawShadowMap(const FrameView& v) {
         auto it = m_primitives.find(m.mesh);
         if (it == m_primitives.end()) continue;
         p.set("uModel", m.model);
-        it->second.draw();
+        it->second[0].draw();
     }
     return viewProj;
 }

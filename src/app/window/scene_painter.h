@@ -5,6 +5,7 @@
 #include "app/window/gl_program.h"
 #include "app/window/gpu_mesh.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,7 +26,8 @@ private:
     ScenePainter() = default;
     struct Programs;
     struct BloomTargets;
-    void drawSolids(const FrameView& v, const platform::Mat4& viewProj);
+    /// `pixelsPerUnit`: how many pixels tall one world unit looks at distance 1 (at any distance when orthographic).
+    void drawSolids(const FrameView& v, const platform::Mat4& viewProj, bool shadows, float pixelsPerUnit);
     void drawSky(const FrameView& v, const platform::Mat4& viewProj);
     void drawSea(const FrameView& v, const platform::Mat4& viewProj);
     void drawEffects(const FrameView& v, const platform::Mat4& viewProj);
@@ -39,7 +41,8 @@ private:
     void finishBloom(const FrameView& v, int width, int height);
 
     std::unique_ptr<Programs> m_programs;
-    std::map<platform::render::PrimitiveMesh, GpuMesh> m_primitives;
+    /// Each primitive at each detail level of primitiveMesh.
+    std::map<platform::render::PrimitiveMesh, std::array<GpuMesh, kPrimitiveDetails>> m_primitives;
     struct TerrainEntry {
         uint64_t signature = 0;
         float split = 0;
@@ -48,6 +51,7 @@ private:
     };
     std::map<const platform::physics::TerrainCollider*, TerrainEntry> m_terrains;
     GpuMesh m_seaGrid;
+    std::vector<size_t> m_seaBlockStarts; ///< where each part of the sea grid starts in its indices (see BlockedGrid)
     std::unique_ptr<DynamicBuffer> m_stream;
     unsigned m_emptyVao = 0;
     std::unique_ptr<BloomTargets> m_bloom;

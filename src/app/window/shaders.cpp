@@ -2,21 +2,28 @@
 
 namespace app::window::shaders {
 
-// The sky's colour along a view direction; the sky and the sea's reflection share it.
+// The sky's colour along a view direction, by day or (with NIGHT_SKY defined) by night.
+//
+// Variants are picked with defines rather than uniforms: software GL runs both sides of a branch on
+// a uniform, so a switched-off feature would still cost its full price on every pixel.
 #define CASTAWAY_SKY_FUNCTION                                                                                          \
     "uniform vec3 uZenith;\n"                                                                                          \
     "uniform vec3 uHorizon;\n"                                                                                         \
     "uniform vec3 uSunDir;\n"                                                                                          \
     "uniform vec3 uSunColor;\n"                                                                                        \
-    "uniform int uNight;\n"                                                                                            \
     "vec3 skyColor(vec3 dir, float discs) {\n"                                                                         \
     "    float y = dir.y;\n"                                                                                           \
     "    vec3 c = mix(uHorizon, uZenith, sqrt(clamp(y, 0.0, 1.0)));\n"                                                 \
     "    if (y < 0.0) c = uHorizon * (1.0 + 0.2 * y);\n"                                                               \
     "    float s = max(dot(dir, uSunDir), 0.0);\n"                                                                     \
     "    float disc = smoothstep(0.9988, 0.9993, s) * discs;\n"                                                        \
-    "    if (uNight == 1) c += vec3(0.8, 0.85, 1.0) * disc * 0.8 + uSunColor * pow(s, 60.0) * 0.1;\n"                  \
-    "    else c += uSunColor * (disc * 1.5 + pow(s, 180.0) * 0.35 + pow(s, 8.0) * 0.08);\n"                            \
+    "#ifdef NIGHT_SKY\n"                                                                                               \
+    "    c += vec3(0.8, 0.85, 1.0) * disc * 0.8 + uSunColor * pow(s, 60.0) * 0.1;\n"                                   \
+    "#else\n"                                                                                                          \
+    "    // s^180 and s^8 by squaring, the same as pow() for less on software GL.\n"                                   \
+    "    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;\n"                              \
+    "    c += uSunColor * (disc * 1.5 + s32 * s32 * s32 * s32 * s32 * s16 * s4 * 0.35 + s8 * 0.08);\n"                 \
+    "#endif\n"                                                                                                         \
     "    return c;\n"                                                                                                  \
     "}\n"
 
@@ -26,12 +33,14 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProj;
+uniform float uClipBelow; // with clip distance 0 on, nothing below this world height is drawn
 out vec3 vWorld;
 out vec3 vNormal;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = mat3(uNormalMatrix) * aNormal;
+    gl_ClipDistance[0] = w.y - uClipBelow;
     gl_Position = uViewProj * w;
 }
 )";
@@ -45,11 +54,9 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
-uniform int uTerrain;
 uniform int uSea;
 uniform float uSeaHeight;
 uniform vec3 uSeaColor;
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowViewProj;
 uniform int uPointCount;
@@ -60,7 +67,8 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 base = uColor.rgb;
-    if (uTerrain == 1) {
+#ifdef TERRAIN
+    {
         float h = vWorld.y;
         vec3 sand = vec3(0.86, 0.78, 0.55);
         vec3 wet = vec3(0.62, 0.56, 0.40);
@@ -69,8 +77,10 @@ void main() {
         c = mix(c, rock, smoothstep(0.35, 0.6, 1.0 - n.y) * step(1.5, h));
         base = mix(wet, c, smoothstep(-1.0, 0.4, h));
     }
+#endif
     float sunlit = 1.0;
-    if (uShadows == 1) {
+#ifdef SHADOWS
+    {
         // Four taps of the sun's depth picture, each already a 2 x 2 filtered comparison.
         vec4 p = uShadowViewProj * vec4(vWorld + n * 0.08, 1.0);
         vec3 q = p.xyz / p.w * 0.5 + 0.5;
@@ -84,6 +94,7 @@ void main() {
             sunlit = s * 0.25;
         }
     }
+#endif
     vec3 light = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0) * sunlit;
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i] - vWorld;
@@ -131,30 +142,43 @@ float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 4
 void main() {
     vec3 dir = normalize(vDir);
     vec3 c = skyColor(dir, 1.0);
-    if (uNight == 1 && dir.y > 0.05) {
+#ifdef NIGHT_SKY
+    if (dir.y > 0.05) {
         vec3 cell = floor(dir * 300.0);
         float star = step(0.997, hash(cell));
         c += vec3(star) * 0.8 * smoothstep(0.05, 0.3, dir.y);
     }
+#endif
     oColor = vec4(c, 1.0);
 }
 )";
 
-// Three slow swells, summed: their height and, for the shading, their slope at a point of the sea.
+// Three slow swells, summed: their height at a point of the sea (for the grid's vertices) and their
+// slope there (for the shading); each stage takes only the one it needs.
 #define CASTAWAY_WAVE_FUNCTION                                                                                         \
     "uniform float uTime;\n"                                                                                           \
     "uniform vec2 uOrigin;\n"                                                                                          \
-    "vec3 waves(vec2 xz) {\n"                                                                                          \
-    "    const vec3 w[3] = vec3[3](vec3(0.9, 0.4, 0.08), vec3(-0.5, 0.85, 0.06), vec3(0.2, -1.0, 0.04));\n"            \
-    "    const float lengths[3] = float[3](9.0, 6.0, 3.5);\n"                                                          \
+    "const vec3 kWaves[3] = vec3[3](vec3(0.9, 0.4, 0.08), vec3(-0.5, 0.85, 0.06), vec3(0.2, -1.0, 0.04));\n"           \
+    "const float kWaveLengths[3] = float[3](9.0, 6.0, 3.5);\n"                                                         \
+    "float waveHeight(vec2 xz) {\n"                                                                                    \
     "    float fade = 1.0 - smoothstep(60.0, 220.0, length(xz - uOrigin));\n"                                          \
-    "    vec3 r = vec3(0.0);\n"                                                                                        \
+    "    float r = 0.0;\n"                                                                                             \
     "    for (int i = 0; i < 3; ++i) {\n"                                                                              \
-    "        vec2 d = normalize(w[i].xy);\n"                                                                           \
-    "        float k = 6.2831853 / lengths[i];\n"                                                                      \
+    "        vec2 d = normalize(kWaves[i].xy);\n"                                                                      \
+    "        float k = 6.2831853 / kWaveLengths[i];\n"                                                                 \
     "        float phase = k * dot(d, xz) + uTime * sqrt(9.81 * k);\n"                                                 \
-    "        r.x += w[i].z * sin(phase);\n"                                                                            \
-    "        r.yz += w[i].z * k * cos(phase) * d;\n"                                                                   \
+    "        r += kWaves[i].z * sin(phase);\n"                                                                         \
+    "    }\n"                                                                                                          \
+    "    return r * fade;\n"                                                                                           \
+    "}\n"                                                                                                              \
+    "vec2 waveSlope(vec2 xz) {\n"                                                                                      \
+    "    float fade = 1.0 - smoothstep(60.0, 220.0, length(xz - uOrigin));\n"                                          \
+    "    vec2 r = vec2(0.0);\n"                                                                                        \
+    "    for (int i = 0; i < 3; ++i) {\n"                                                                              \
+    "        vec2 d = normalize(kWaves[i].xy);\n"                                                                      \
+    "        float k = 6.2831853 / kWaveLengths[i];\n"                                                                 \
+    "        float phase = k * dot(d, xz) + uTime * sqrt(9.81 * k);\n"                                                 \
+    "        r += kWaves[i].z * k * cos(phase) * d;\n"                                                                 \
     "    }\n"                                                                                                          \
     "    return r * fade;\n"                                                                                           \
     "}\n"
@@ -169,7 +193,7 @@ out vec3 vWorld;
 void main() {
     vec2 u = aPos.xz * 2.0;
     vec2 xz = uOrigin + u * abs(u) * (uExtent * 0.5);
-    vWorld = vec3(xz.x, uHeight + waves(xz).x, xz.y);
+    vWorld = vec3(xz.x, uHeight + waveHeight(xz), xz.y);
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
@@ -180,25 +204,36 @@ out vec4 oColor;
 uniform vec4 uColor;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
-uniform int uMode; // 0 simple, 1 reflective, 2 refractive
+// WATER_MODE is defined 0 (simple), 1 (reflective) or 2 (refractive).
 void main() {
     // The slope per pixel, so that the waves' shading does not depend on the grid's coarseness.
-    vec2 slope = waves(vWorld.xz).yz;
+    vec2 slope = waveSlope(vWorld.xz);
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
     vec3 v = normalize(uCamPos - vWorld);
     float facing = max(dot(n, v), 0.0);
     vec3 base = uColor.rgb * (uAmbient + uSunColor * (0.35 + 0.65 * max(dot(n, uSunDir), 0.0)));
-    float spec = pow(max(dot(reflect(-uSunDir, n), v), 0.0), 160.0) * 0.5;
-    vec3 c = base + uSunColor * spec;
+    // x^160 by squaring: the same number as pow() for a fraction of its price on software GL.
+    float x = max(dot(reflect(-uSunDir, n), v), 0.0);
+    float x32 = x * x;
+    x32 *= x32;
+    x32 *= x32;
+    x32 *= x32;
+    x32 *= x32;
+    float glint = x32 * x32 * x32 * x32 * x32 * 0.5;
+    vec3 c = base + uSunColor * glint;
     float alpha = 1.0;
-    if (uMode >= 1) {
+#if WATER_MODE >= 1
+    {
         float f = 1.0 - facing;
         float fresnel = 0.04 + 0.96 * f * f * f * f * f;
         vec3 r = reflect(-v, n);
         vec3 refl = mix(uHorizon, uZenith, sqrt(clamp(r.y, 0.0, 1.0)));
-        c = mix(base, refl, clamp(fresnel, 0.0, 0.85)) + uSunColor * spec;
-        if (uMode == 2) alpha = mix(clamp(uColor.a, 0.3, 1.0) * 0.8, 1.0, fresnel);
+        c = mix(base, refl, clamp(fresnel, 0.0, 0.85)) + uSunColor * glint;
+#if WATER_MODE == 2
+        alpha = mix(clamp(uColor.a, 0.3, 1.0) * 0.8, 1.0, fresnel);
+#endif
     }
+#endif
     oColor = vec4(applyFog(c, distance(vWorld, uCamPos)), alpha);
 }
 )";
