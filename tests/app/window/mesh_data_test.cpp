@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using app::window::MeshData;
@@ -37,19 +39,20 @@ TEST(MeshData, PrimitivesAreClosedOutwardFacingShapesOfTheirDocumentedSize) {
         {K::Cube, {1, 1, 1}},     {K::Sphere, {1, 1, 1}},  {K::Capsule, {1, 2, 1}},
         {K::Cylinder, {1, 2, 1}}, {K::Plane, {10, 0, 10}}, {K::Quad, {1, 1, 0}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.kind));
-        const MeshData m = app::window::primitiveMesh(c.kind);
-        expectWellFormed(m);
-        Vec3 lo(1e9f), hi(-1e9f);
-        for (const auto& v : m.vertices) {
-            lo = glm::min(lo, v.position);
-            hi = glm::max(hi, v.position);
+    for (int detail = 0; detail < app::window::kPrimitiveDetails; ++detail)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " detail " << detail);
+            const MeshData m = app::window::primitiveMesh(c.kind, detail);
+            expectWellFormed(m);
+            Vec3 lo(1e9f), hi(-1e9f);
+            for (const auto& v : m.vertices) {
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+            }
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(hi[axis] - lo[axis], c.extent[axis], 1e-4f);
+            EXPECT_NEAR(glm::length(hi + lo), 0, 1e-4f) << "centred on the origin";
         }
-        for (int axis = 0; axis < 3; ++axis)
-            EXPECT_NEAR(hi[axis] - lo[axis], c.extent[axis], 1e-4f);
-        EXPECT_NEAR(glm::length(hi + lo), 0, 1e-4f) << "centred on the origin";
-    }
     EXPECT_TRUE(app::window::primitiveMesh(K::None).indices.empty());
 }
 
@@ -82,6 +85,20 @@ TEST(MeshData, TerrainFollowsTheHeightsOnTheColliderGridAndRefusesABadGrid) {
 
     t.heights.pop_back();
     EXPECT_TRUE(app::window::terrainMesh(t).vertices.empty());
+}
+
+TEST(MeshData, SeaGridPartsCoverEveryTriangleOnce) {
+    for (const auto& [cells, blocks] : {std::pair{64, 8}, std::pair{10, 3}, std::pair{4, 4}}) {
+        SCOPED_TRACE(testing::Message() << cells << " cells in " << blocks << " blocks");
+        const auto grid = app::window::blockedGridMesh(cells, blocks);
+        ASSERT_EQ(grid.starts.size(), static_cast<size_t>(blocks * blocks + 1));
+        EXPECT_EQ(grid.starts.front(), 0u);
+        EXPECT_EQ(grid.starts.back(), grid.mesh.indices.size());
+        EXPECT_TRUE(std::is_sorted(grid.starts.begin(), grid.starts.end()));
+        EXPECT_EQ(grid.mesh.indices.size(), app::window::gridMesh(cells).indices.size());
+        for (size_t start : grid.starts)
+            EXPECT_EQ(start % 3, 0u) << "a part starts on a whole triangle";
+    }
 }
 
 TEST(MeshData, SeaGridSpansTheUnitSquare) {
