@@ -1,5 +1,6 @@
 #include "app/window/interface_painter.h"
 
+#include "app/window/gl_texture.h"
 #include "app/window/image_fill.h"
 #include "app/window/shaders.h"
 #include "platform/core/engine.h"
@@ -31,19 +32,6 @@ Vec4 toVec(platform::Color c) { return {c.r, c.g, c.b, c.a}; }
 // nothing at all and costs a fill for no pixel (the invisible touch pads cover the whole screen).
 constexpr float kInvisibleAlpha = 0.003f;
 bool invisible(Vec4 c) { return c.a <= kInvisibleAlpha; }
-
-unsigned makeTexture(int w, int h, GLint internal, GLenum format, const void* data, GLint filter) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, data);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
-}
 
 std::vector<std::string> lines(const std::string& s) {
     std::vector<std::string> out;

@@ -1,5 +1,6 @@
 #include "app/window/scene_painter.h"
 
+#include "app/window/gl_texture.h"
 #include "app/window/shaders.h"
 #include "platform/physics/terrain_collider.h"
 
@@ -121,17 +122,7 @@ bool mayShow(const std::array<Vec4, 6>& planes, const MeshDraw& m) {
     return true;
 }
 
-unsigned colorTexture(int w, int h) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
-}
+unsigned colorTexture(int w, int h) { return makeTexture(w, h, GL_RGBA8, GL_RGBA, nullptr, GL_LINEAR); }
 
 uint64_t terrainSignature(const physics::TerrainCollider& t) {
     uint64_t h = 1469598103934665603ull;
