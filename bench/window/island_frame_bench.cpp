@@ -7,6 +7,7 @@
 #include "app/window/gl_window.h"
 #include "app/window/interface_painter.h"
 #include "app/window/scene_painter.h"
+#include "app/window/shaders.h"
 #include "bench/figures.h"
 #include "platform/core/engine.h"
 
@@ -19,15 +20,6 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kFramesPerSample = 10;
-
-const char* const kQuadVertex = R"(
-const vec2 kCorners[4] = vec2[4](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0), vec2(1.0, 1.0));
-out vec2 vUv;
-void main() {
-    vUv = kCorners[gl_VertexID] * 0.5 + 0.5;
-    gl_Position = vec4(kCorners[gl_VertexID], 0.0, 1.0);
-}
-)";
 
 const char* const kQuadFragment = R"(
 in vec2 vUv;
@@ -107,7 +99,7 @@ int main() {
         std::fprintf(stderr, "bench_window: drawing without %s: %.2f ms\n", part.without, t * 1000);
     }
 
-    auto quad = app::window::GlProgram::build(kQuadVertex, kQuadFragment, error);
+    auto quad = app::window::GlProgram::build(app::window::shaders::kScreenVertex, kQuadFragment, error);
     if (!quad) {
         std::fprintf(stderr, "bench_window: %s\n", error.c_str());
         return 1;
@@ -130,7 +122,7 @@ int main() {
         quad->use();
         quad->set("uImage", 0);
         glBindVertexArray(vao);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDrawArrays(GL_TRIANGLES, 0, 3); // one triangle that covers the screen, as the quad would
     });
     glDeleteVertexArrays(1, &vao);
     glDeleteTextures(1, &texture);
