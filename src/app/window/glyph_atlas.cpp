@@ -63,7 +63,7 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::create(std::string& error) {
         return nullptr;
     }
     a->m_library = lib;
-    a->m_pixels.assign(static_cast<size_t>(kSize) * kSize, 0);
+    a->m_pixels.assign(static_cast<size_t>(kWidth) * kWidth, 0);
     if (!FcInit()) {
         error = "fontconfig could not start";
         return nullptr;
@@ -150,22 +150,31 @@ std::string GlyphAtlas::fontFor(char32_t cp) {
     return f < 0 ? std::string() : m_faces[static_cast<size_t>(f)]->file;
 }
 
+void GlyphAtlas::setMaxHeight(int pixels) { m_maxHeight = std::max(pixels, kWidth); }
+
 void GlyphAtlas::clearAtlas() {
     std::fill(m_pixels.begin(), m_pixels.end(), uint8_t{0});
     m_glyphs.clear();
     m_penX = m_penY = 1;
     m_rowHeight = 0;
     m_dirty = true;
+    ++m_generation;
 }
 
 bool GlyphAtlas::pack(int w, int h, int& x, int& y) {
-    if (w + 2 > kSize || h + 2 > kSize) return false;
-    if (m_penX + w + 1 > kSize) {
+    if (w + 2 > kWidth || h + 2 > kWidth) return false;
+    if (m_penX + w + 1 > kWidth) {
         m_penX = 1;
         m_penY += m_rowHeight + 1;
         m_rowHeight = 0;
     }
-    if (m_penY + h + 1 > kSize) return false;
+    // Rows are stored top to bottom, so growing taller keeps every placed glyph where it is.
+    while (m_penY + h + 1 > m_height && m_height < m_maxHeight) {
+        m_height = std::min(m_height * 2, m_maxHeight);
+        m_pixels.resize(static_cast<size_t>(kWidth) * static_cast<size_t>(m_height), 0);
+        m_dirty = true;
+    }
+    if (m_penY + h + 1 > m_height) return false;
     x = m_penX;
     y = m_penY;
     m_penX += w + 1;
@@ -196,7 +205,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(char32_t cp, int pixelSize) {
                     if (!pack(g.width, g.height, g.x, g.y)) g.width = g.height = 0;
                 }
                 for (int r = 0; r < g.height; ++r)
-                    std::memcpy(&m_pixels[static_cast<size_t>(g.y + r) * kSize + static_cast<size_t>(g.x)],
+                    std::memcpy(&m_pixels[static_cast<size_t>(g.y + r) * kWidth + static_cast<size_t>(g.x)],
                                 bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch, static_cast<size_t>(g.width));
                 m_dirty = true;
             }
@@ -207,15 +216,29 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(char32_t cp, int pixelSize) {
     return m_glyphs.emplace(key, g).first->second;
 }
 
+float GlyphAtlas::advance(char32_t cp, int pixelSize) {
+    if (cp == U'\n' || cp == U'\r') return 0;
+    return glyph(cp, std::clamp(pixelSize, kLeastPixelSize, kMostPixelSize)).advance;
+}
+
 TextLayout GlyphAtlas::layout(std::string_view utf8, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, kLeastPixelSize, kMostPixelSize);
+    // A glyph that finds the atlas full starts it over, which erases the glyphs placed before it
+    // on this line: lay the line out once more on the fresh atlas.
+    const int generation = m_generation;
+    TextLayout out = layoutOnce(utf8, pixelSize);
+    if (m_generation != generation) out = layoutOnce(utf8, pixelSize);
+    return out;
+}
+
+TextLayout GlyphAtlas::layoutOnce(std::string_view utf8, int pixelSize) {
     TextLayout out;
-    pixelSize = std::clamp(pixelSize, 4, 256);
     FT_Face primary = m_faces.front()->face;
     FT_Set_Pixel_Sizes(primary, 0, static_cast<FT_UInt>(pixelSize));
     out.ascent = static_cast<float>(primary->size->metrics.ascender) / 64.0f;
     out.descent = -static_cast<float>(primary->size->metrics.descender) / 64.0f;
     float pen = 0;
-    const float inv = 1.0f / static_cast<float>(kSize);
+    std::vector<Glyph> placed; // copies: starting over mid-line empties m_glyphs
     for (char32_t cp : decodeUtf8(utf8)) {
         if (cp == U'\n' || cp == U'\r') continue;
         const Glyph& g = glyph(cp, pixelSize);
@@ -224,11 +247,17 @@ TextLayout GlyphAtlas::layout(std::string_view utf8, int pixelSize) {
             PlacedGlyph p;
             p.min = {pen + static_cast<float>(g.left), static_cast<float>(g.top - g.height)};
             p.max = {p.min.x + static_cast<float>(g.width), static_cast<float>(g.top)};
-            p.uvMin = {static_cast<float>(g.x) * inv, static_cast<float>(g.y + g.height) * inv};
-            p.uvMax = {static_cast<float>(g.x + g.width) * inv, static_cast<float>(g.y) * inv};
             out.glyphs.push_back(p);
+            placed.push_back(g);
         }
         pen += g.advance;
+    }
+    // Texture coordinates are fractions of the height, so they are taken after the atlas is done growing.
+    const float u = 1.0f / static_cast<float>(kWidth), v = 1.0f / static_cast<float>(m_height);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Glyph& g = placed[i];
+        out.glyphs[i].uvMin = {static_cast<float>(g.x) * u, static_cast<float>(g.y + g.height) * v};
+        out.glyphs[i].uvMax = {static_cast<float>(g.x + g.width) * u, static_cast<float>(g.y) * v};
     }
     out.width = pen;
     return out;

@@ -1,6 +1,8 @@
 #pragma once
 // GlyphAtlas: text through FreeType, fonts found by fontconfig with a fallback font per character,
 // glyphs packed into one grey-scale picture that the interface painter uploads as a texture.
+// The picture is kWidth pixels wide; when it is full it grows taller (up to maxHeight()) before it
+// starts over, so text already laid out this frame keeps its glyphs.
 
 #include "platform/core/math.h"
 
@@ -33,7 +35,8 @@ struct TextLayout {
 
 class GlyphAtlas {
 public:
-    static constexpr int kSize = 1024; ///< the atlas is kSize × kSize pixels
+    static constexpr int kWidth = 1024;     ///< the atlas's width and first height [Units: px]
+    static constexpr int kMaxHeight = 4096; ///< the default tallest atlas [Units: px]
 
     /// Starts FreeType and finds the primary sans-serif font; nullptr and `error` when there is none.
     static std::unique_ptr<GlyphAtlas> create(std::string& error);
@@ -43,12 +46,21 @@ public:
 
     /// Lays out one line at `pixelSize`, rasterising glyphs it has not met before.
     TextLayout layout(std::string_view utf8, int pixelSize);
+    /// How far the pen moves for `codePoint` at `pixelSize`, as layout() moves it. [Units: px]
+    float advance(char32_t codePoint, int pixelSize);
     /// True when some installed font has a glyph for `codePoint`.
     bool covers(char32_t codePoint);
     /// The file of the font that draws `codePoint` (empty when none does).
     std::string fontFor(char32_t codePoint);
 
+    /// kWidth × height() grey pixels, rows from the top of the atlas.
     const std::vector<uint8_t>& pixels() const { return m_pixels; }
+    int height() const { return m_height; }
+    /// Caps how tall the atlas may grow (at least kWidth), e.g. at the GPU's largest texture.
+    void setMaxHeight(int pixels);
+    int maxHeight() const { return m_maxHeight; }
+    /// Counts the times the atlas started over; glyphs placed before a change are gone.
+    int generation() const { return m_generation; }
     /// True when the pixels changed since the last call to markUploaded().
     bool dirty() const { return m_dirty; }
     void markUploaded() { m_dirty = false; }
@@ -65,6 +77,8 @@ private:
     /// Index into m_faces of the face drawing `cp`, or -1.
     int faceFor(char32_t cp);
     int loadFace(const std::string& file, int index);
+    static constexpr int kLeastPixelSize = 4, kMostPixelSize = 256;
+    TextLayout layoutOnce(std::string_view utf8, int pixelSize);
     const Glyph& glyph(char32_t cp, int pixelSize);
     bool pack(int w, int h, int& x, int& y);
     void clearAtlas();
@@ -76,6 +90,7 @@ private:
     std::map<char32_t, int> m_faceOf;
     std::map<std::pair<char32_t, int>, Glyph> m_glyphs;
     std::vector<uint8_t> m_pixels;
+    int m_height = kWidth, m_maxHeight = kMaxHeight, m_generation = 0;
     int m_penX = 1, m_penY = 1, m_rowHeight = 0;
     bool m_dirty = true;
 };

@@ -1,8 +1,10 @@
 #include "app/window/interface_painter.h"
 
+#include "app/window/advert_card.h"
 #include "app/window/gl_texture.h"
 #include "app/window/image_fill.h"
 #include "app/window/shaders.h"
+#include "app/window/text_wrap.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -14,9 +16,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 namespace app::window {
 
@@ -33,14 +35,8 @@ Vec4 toVec(platform::Color c) { return {c.r, c.g, c.b, c.a}; }
 constexpr float kInvisibleAlpha = 0.003f;
 bool invisible(Vec4 c) { return c.a <= kInvisibleAlpha; }
 
-std::vector<std::string> lines(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream in(s);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    if (out.empty()) out.emplace_back();
-    return out;
-}
+// Each vertex is x, y, u, v, r, g, b, a.
+constexpr size_t kVertexFloats = 8, kVertexV = 3;
 
 } // namespace
 
@@ -65,7 +61,11 @@ std::unique_ptr<InterfacePainter> InterfacePainter::create(std::string& error) {
     p->m_buffer = std::make_unique<DynamicBuffer>(8, std::initializer_list<int>{2, 2, 4});
     const uint8_t white[4] = {255, 255, 255, 255};
     p->m_white = makeTexture(1, 1, GL_RGBA8, GL_RGBA, white, GL_NEAREST);
-    p->m_glyphTexture = makeTexture(GlyphAtlas::kSize, GlyphAtlas::kSize, GL_R8, GL_RED, nullptr, GL_LINEAR);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    p->m_atlas->setMaxHeight(std::min(static_cast<int>(largest), GlyphAtlas::kMaxHeight));
+    p->m_glyphTextureHeight = p->m_atlas->height();
+    p->m_glyphTexture = makeTexture(GlyphAtlas::kWidth, p->m_glyphTextureHeight, GL_R8, GL_RED, nullptr, GL_LINEAR);
     return p;
 }
 
@@ -117,8 +117,15 @@ void InterfacePainter::flush() {
         if (m_atlas->dirty()) {
             glBindTexture(GL_TEXTURE_2D, tex);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RED, GL_UNSIGNED_BYTE,
-                            m_atlas->pixels().data());
+            const int h = m_atlas->height();
+            if (h != m_glyphTextureHeight) {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kWidth, h, 0, GL_RED, GL_UNSIGNED_BYTE,
+                             m_atlas->pixels().data());
+                m_glyphTextureHeight = h;
+            } else {
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kWidth, h, GL_RED, GL_UNSIGNED_BYTE,
+                                m_atlas->pixels().data());
+            }
             m_atlas->markUploaded();
         }
     } else if (m_kind == Texture::Sprite && m_sprite) {
@@ -154,25 +161,33 @@ void InterfacePainter::frame(Rect r, Vec4 c, float t) {
     rect({r.x + r.width - t, r.y + t, t, r.height - 2 * t}, c);
 }
 
-float InterfacePainter::text(const std::string& utf8, Vec2 pen, int pixelSize, Vec4 color) {
+void InterfacePainter::text(std::string_view utf8, Vec2 pen, int pixelSize, Vec4 color) {
     const TextLayout l = m_atlas->layout(utf8, pixelSize);
+    // Glyph vertices waiting to be drawn may hold texture coordinates of a shorter atlas (it grows
+    // while measuring too); the glyphs kept their pixels, so only the fractions change.
+    const int height = m_atlas->height();
+    if (m_kind == Texture::Glyphs && m_glyphVertexHeight != height) {
+        const float scale = static_cast<float>(m_glyphVertexHeight) / static_cast<float>(height);
+        for (size_t i = kVertexV; i < m_vertices.size(); i += kVertexFloats)
+            m_vertices[i] *= scale;
+    }
+    m_glyphVertexHeight = height;
     use(Texture::Glyphs);
     for (const PlacedGlyph& g : l.glyphs)
         rect({std::round(pen.x + g.min.x), std::round(pen.y + g.min.y), g.max.x - g.min.x, g.max.y - g.min.y}, color,
              g.uvMin, g.uvMax);
-    return l.width;
 }
 
-void InterfacePainter::textIn(const std::string& utf8, Rect r, int pixelSize, Vec4 color, float ax, float ay) {
-    const auto rows = lines(utf8);
+void InterfacePainter::textIn(std::string_view utf8, Rect r, int pixelSize, Vec4 color, float ax, float ay) {
+    const auto rows = wrapText(utf8, r.width, [&](char32_t c) { return m_atlas->advance(c, pixelSize); });
+    const TextLayout metrics = m_atlas->layout("", pixelSize);
     const float lineHeight = static_cast<float>(pixelSize) * 1.2f;
     const float block = lineHeight * static_cast<float>(rows.size());
     // The first baseline sits one ascent below the block's top.
     float top = r.y + r.height - (r.height - block) * (1 - ay);
-    for (const std::string& row : rows) {
-        const TextLayout l = m_atlas->layout(row, pixelSize);
-        const float x = r.x + (r.width - l.width) * ax;
-        text(row, {x, top - l.ascent - (lineHeight - l.ascent - l.descent) * 0.5f}, pixelSize, color);
+    const float baseline = metrics.ascent + (lineHeight - metrics.ascent - metrics.descent) * 0.5f;
+    for (const WrappedLine& row : rows) {
+        text(row.text, {r.x + (r.width - row.width) * ax, top - baseline}, pixelSize, color);
         top -= lineHeight;
     }
 }
@@ -281,18 +296,35 @@ void InterfacePainter::drawFps(double frameSeconds, int width, int height) {
     glDisable(GL_BLEND);
 }
 
-void InterfacePainter::drawPauseCard(int width, int height) {
+void InterfacePainter::beginCard(int width, int height, Rect card, float dim, Vec4 fill) {
     begin(width, height);
-    const PauseCardLayout l = pauseCardLayout(width, height);
     use(Texture::White);
-    rect({0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0, 0, 0.45f});
-    rect(l.card, {0.09f, 0.13f, 0.18f, 0.94f});
-    frame(l.card, {1, 1, 1, 0.3f}, 2);
+    rect({0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0, 0, dim});
+    rect(card, fill);
+    frame(card, {1, 1, 1, 0.3f}, 2);
+}
+
+void InterfacePainter::drawPauseCard(int width, int height) {
+    const PauseCardLayout l = pauseCardLayout(width, height);
+    beginCard(width, height, l.card, 0.45f, {0.09f, 0.13f, 0.18f, 0.94f});
     rect(l.resume, {0.2f, 0.5f, 0.35f, 1});
     rect(l.quit, {0.55f, 0.22f, 0.2f, 1});
     textIn("Paused", {l.card.x, l.card.y + l.card.height - 80, l.card.width, 60}, 30, {1, 1, 1, 1}, 0.5f, 0.5f);
     textIn("Resume", l.resume, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
     textIn("Quit", l.quit, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
+    flush();
+    glDisable(GL_BLEND);
+}
+
+void InterfacePainter::drawAdvertCard(std::string_view placement, float remaining, int width, int height) {
+    const AdvertCardLayout l = advertCardLayout(width, height);
+    beginCard(width, height, l.card, 0.8f, {0.12f, 0.12f, 0.14f, 0.97f});
+    rect(l.skip, {0.3f, 0.3f, 0.34f, 1});
+    frame(l.skip, {1, 1, 1, 0.5f}, 1);
+    textIn("Advertisement", l.title, 30, {1, 1, 1, 1}, 0.5f, 0.5f);
+    textIn(placement, l.placement, 18, {0.75f, 0.8f, 0.9f, 1}, 0.5f, 0.5f);
+    textIn(advertCountdown(remaining), l.countdown, 18, {1, 1, 1, 0.8f}, 0, 0.5f);
+    textIn("Skip", l.skip, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
     flush();
     glDisable(GL_BLEND);
 }

@@ -1,6 +1,7 @@
 #include "app/window/windowed_run.h"
 
 #include "app/engine_setup.h"
+#include "app/window/advert_card.h"
 #include "app/window/frame_view.h"
 #include "app/window/gl_window.h"
 #include "app/window/input_bridge.h"
@@ -12,6 +13,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
+#include "platform/services/advertising.h"
+#include "platform/services/desktop_advertising.h"
+#include "platform/services/url_opener.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -79,13 +83,21 @@ std::optional<int> runWindowed(const Options& options) {
         std::fprintf(stderr, "castaway: %s\n", loaded.error.c_str());
         return 2;
     }
-    // Pictures are made from a fixed frame time and no sound, so the same command gives the same picture.
-    if (!screenshot) engine.system<platform::audio::AudioSystem>().setBackend(platform::audio::openDeviceOrRecording());
+    // Pictures are made from a fixed frame time, no sound, no advert card and no browser, so the
+    // same command gives the same picture.
+    platform::services::DesktopAdvertisingService* adverts = nullptr;
+    if (!screenshot) {
+        engine.system<platform::audio::AudioSystem>().setBackend(platform::audio::openDeviceOrRecording());
+        adverts = engine.system<platform::services::Advertising>().desktop();
+        if (adverts) adverts->setMode(platform::services::DesktopAdvertisingService::Mode::Windowed);
+        engine.system<platform::services::UrlOpener>().setMode(platform::services::UrlOpener::Mode::Launch);
+    }
+    const auto advertShowing = [&] { return adverts && adverts->card().showing; };
     platform::log::info("window: " + window->rendererName());
 
     auto& input = engine.system<platform::input::InputSystem>();
     InputBridge bridge;
-    bool paused = false, showFps = options.fps, running = true;
+    bool paused = false, showFps = options.fps, running = true, advertWasShowing = false;
     FrameClock clock;
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -94,6 +106,11 @@ std::optional<int> runWindowed(const Options& options) {
         const ScreenMapping screen{window->width(), window->height(), window->pixelWidth(), window->pixelHeight()};
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (!paused && advertShowing()) {
+                const AdvertInput a = advertCardInput(e, screen);
+                if (a == AdvertInput::Skip) adverts->skip();
+                if (a != AdvertInput::PassOn) continue;
+            }
             if (paused && e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
                 const platform::Vec2 p =
                     screen.toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
@@ -138,7 +155,7 @@ std::optional<int> runWindowed(const Options& options) {
                 break;
             }
         }
-        if (paused && bridge.captured()) {
+        if ((paused || advertShowing()) && bridge.captured()) {
             bridge.setCaptured(false);
             SDL_SetRelativeMouseMode(SDL_FALSE);
         }
@@ -149,13 +166,18 @@ std::optional<int> runWindowed(const Options& options) {
         const float dt = screenshot ? options.frameTime : std::clamp(static_cast<float>(wall), 0.0001f, 0.1f);
         const int w = window->pixelWidth(), h = window->pixelHeight();
         engine.setScreenSize(w, h);
+        // The engine keeps running under the advert card: the card ends after game time passes.
         if (!paused) {
             bridge.applyHeld(input, dt);
             engine.frame(dt);
         }
+        // The card covers the game, so keys and buttons held when it appears let go.
+        if (advertShowing() && !advertWasShowing) bridge.releaseAll(input);
+        advertWasShowing = advertShowing();
         const FrameView view = collectFrame(engine);
         painter->draw(view, w, h);
         interface->draw(engine, w, h);
+        if (advertShowing()) interface->drawAdvertCard(adverts->card().placement, adverts->card().remaining, w, h);
         if (showFps) interface->drawFps(clock.smoothed, w, h);
         if (paused) interface->drawPauseCard(w, h);
         ++drawn;
