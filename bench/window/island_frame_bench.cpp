@@ -1,5 +1,10 @@
 // The first island's frame at 1280 × 720 against the fill-rate floor of the GL in use: one
-// full-screen textured quad. Both are finished with glFinish, measured side by side in one run.
+// full-screen textured quad. Both are finished with glFinish and measured in alternating rounds of
+// one run, so that a busy machine slows both alike.
+//
+// The island frame is what the window draws: the frame's view read from the scene, the scene and
+// the interface. The game's own update runs between the drawn frames, untimed (its cost is printed
+// to standard error; the core and physics benchmarks measure it).
 
 #include "app/register_types.h"
 #include "app/window/frame_view.h"
@@ -13,13 +18,15 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr int kFramesPerSample = 10;
+constexpr int kRounds = 15, kFramesPerRound = 10;
 
 const char* const kQuadFragment = R"(
 in vec2 vUv;
@@ -28,16 +35,95 @@ uniform sampler2D uImage;
 void main() { oColor = texture(uImage, vUv * 3.0); }
 )";
 
-// Seconds per frame, each sample drawing kFramesPerSample frames and waiting for the GL to finish.
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Wall time of `draw` followed by glFinish. [Units: s]
+template <class Draw> double timedFrame(Draw&& draw) {
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    glFinish();
+    return seconds(std::chrono::steady_clock::now() - start);
+}
+
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Seconds per frame of `draw` alone (the median of several frames), for the breakdown.
 template <class Draw> double secondsPerFrame(Draw&& draw) {
-    return bench::medianSeconds(
-               [&] {
-                   for (int i = 0; i < kFramesPerSample; ++i)
-                       draw();
-                   glFinish();
-               },
-               9) /
-           kFramesPerSample;
+    std::vector<double> times;
+    for (int i = 0; i < 3 * kFramesPerRound; ++i)
+        times.push_back(timedFrame(draw));
+    return median(times);
+}
+
+// One textured triangle covering the screen, as a full-screen quad would.
+class FullScreenQuad {
+public:
+    bool create(std::string& error) {
+        auto program = app::window::GlProgram::build(app::window::shaders::kScreenVertex, kQuadFragment, error);
+        if (!program) return false;
+        m_program.emplace(std::move(*program));
+        std::vector<uint8_t> pixels(256 * 256 * 4);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<uint8_t>((i * 7919u) >> 3);
+        glGenTextures(1, &m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenVertexArrays(1, &m_vao);
+        return true;
+    }
+    ~FullScreenQuad() {
+        glDeleteVertexArrays(1, &m_vao);
+        glDeleteTextures(1, &m_texture);
+    }
+    void draw() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, kWidth, kHeight);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        m_program->use();
+        m_program->set("uImage", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glBindVertexArray(m_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+private:
+    std::optional<app::window::GlProgram> m_program;
+    GLuint m_texture = 0, m_vao = 0;
+};
+
+// Where the island's time goes: the same frame with one part left out at a time (to standard error).
+void printBreakdown(app::window::ScenePainter& painter, app::window::InterfacePainter& interface,
+                    const platform::Engine& engine) {
+    using app::window::FrameView;
+    const FrameView full = app::window::collectFrame(engine);
+    const struct {
+        const char* without;
+        void (*strip)(FrameView&);
+    } parts[] = {
+        {"nothing", [](FrameView&) {}},
+        {"the sea", [](FrameView& v) { v.sea.present = false; }},
+        {"the sky", [](FrameView& v) { v.sky = false; }},
+        {"the solids", [](FrameView& v) { v.meshes.clear(); }},
+        {"the props (terrains kept)",
+         [](FrameView& v) { std::erase_if(v.meshes, [](const app::window::MeshDraw& m) { return !m.terrain; }); }},
+    };
+    std::fprintf(stderr, "bench_window: %zu solids drawn\n", full.meshes.size());
+    const double hud = secondsPerFrame([&] { interface.draw(engine, kWidth, kHeight); });
+    std::fprintf(stderr, "bench_window: the interface alone: %.2f ms\n", hud * 1000);
+    for (const auto& part : parts) {
+        FrameView v = full;
+        part.strip(v);
+        const double t = secondsPerFrame([&] { painter.draw(v, kWidth, kHeight); });
+        std::fprintf(stderr, "bench_window: the scene without %s: %.2f ms\n", part.without, t * 1000);
+    }
 }
 
 } // namespace
@@ -56,7 +142,8 @@ int main() {
     }
     auto painter = app::window::ScenePainter::create(error);
     auto interface = app::window::InterfacePainter::create(error);
-    if (!painter || !interface) {
+    FullScreenQuad quad;
+    if (!painter || !interface || !quad.create(error)) {
         std::fprintf(stderr, "bench_window: the renderer could not start: %s\n", error.c_str());
         return 1;
     }
@@ -68,68 +155,33 @@ int main() {
         std::fprintf(stderr, "bench_window: %s\n", s.error.c_str());
         return 1;
     }
-    const double island = secondsPerFrame([&] {
-        engine.frame(1.0f / 60);
+    auto islandFrame = [&] {
         painter->draw(app::window::collectFrame(engine), kWidth, kHeight);
         interface->draw(engine, kWidth, kHeight);
-    });
-
-    // Where the island's time goes: the same frame with one part left out at a time (to standard error).
-    const app::window::FrameView full = app::window::collectFrame(engine);
-    const struct {
-        const char* without;
-        void (*strip)(app::window::FrameView&);
-    } parts[] = {
-        {"nothing", [](app::window::FrameView&) {}},
-        {"the sea", [](app::window::FrameView& v) { v.sea.present = false; }},
-        {"the sky", [](app::window::FrameView& v) { v.sky = false; }},
-        {"the solids", [](app::window::FrameView& v) { v.meshes.clear(); }},
-        {"the props (terrains kept)",
-         [](app::window::FrameView& v) {
-             std::erase_if(v.meshes, [](const app::window::MeshDraw& m) { return !m.terrain; });
-         }},
     };
-    std::fprintf(stderr, "bench_window: %zu solids drawn\n", full.meshes.size());
-    const double hud = secondsPerFrame([&] { interface->draw(engine, kWidth, kHeight); });
-    std::fprintf(stderr, "bench_window: the interface alone: %.2f ms\n", hud * 1000);
-    for (const auto& part : parts) {
-        app::window::FrameView v = full;
-        part.strip(v);
-        const double t = secondsPerFrame([&] { painter->draw(v, kWidth, kHeight); });
-        std::fprintf(stderr, "bench_window: drawing without %s: %.2f ms\n", part.without, t * 1000);
+    // Warm up: the first frames compile the shaders' variants and upload the meshes.
+    for (int i = 0; i < kFramesPerRound; ++i) {
+        engine.frame(1.0f / 60);
+        timedFrame(islandFrame);
+        timedFrame([&] { quad.draw(); });
     }
-
-    auto quad = app::window::GlProgram::build(app::window::shaders::kScreenVertex, kQuadFragment, error);
-    if (!quad) {
-        std::fprintf(stderr, "bench_window: %s\n", error.c_str());
-        return 1;
+    std::vector<double> island, fill, update;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kFramesPerRound; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            engine.frame(1.0f / 60);
+            update.push_back(seconds(std::chrono::steady_clock::now() - start));
+            island.push_back(timedFrame(islandFrame));
+        }
+        for (int i = 0; i < kFramesPerRound; ++i)
+            fill.push_back(timedFrame([&] { quad.draw(); }));
     }
-    std::vector<uint8_t> pixels(256 * 256 * 4);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<uint8_t>((i * 7919u) >> 3);
-    GLuint texture = 0, vao = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glGenVertexArrays(1, &vao);
-    const double fill = secondsPerFrame([&] {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, kWidth, kHeight);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        quad->use();
-        quad->set("uImage", 0);
-        glBindVertexArray(vao);
-        glDrawArrays(GL_TRIANGLES, 0, 3); // one triangle that covers the screen, as the quad would
-    });
-    glDeleteVertexArrays(1, &vao);
-    glDeleteTextures(1, &texture);
-
-    std::fprintf(stderr, "bench_window: island %.2f ms, full-screen quad %.2f ms per frame (%s)\n", island * 1000,
-                 fill * 1000, window->rendererName().c_str());
-    bench::figure("island_frame_vs_fullscreen_quad", island / fill, "ratio");
-    bench::figure("island_fps", 1.0 / island, "fps");
+    printBreakdown(*painter, *interface, engine);
+    const double islandSeconds = median(island), fillSeconds = median(fill);
+    std::fprintf(stderr,
+                 "bench_window: island %.2f ms, full-screen quad %.2f ms per frame, the game's update %.2f ms (%s)\n",
+                 islandSeconds * 1000, fillSeconds * 1000, median(update) * 1000, window->rendererName().c_str());
+    bench::figure("island_frame_vs_fullscreen_quad", islandSeconds / fillSeconds, "ratio");
+    bench::figure("island_fps", 1.0 / islandSeconds, "fps");
     return 0;
 }

@@ -9,13 +9,10 @@
 namespace app::window {
 
 const char* const kShaderPrelude = R"(#version 330 core
-uniform int uFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange; // start, end
+uniform vec2 uFogLine; // the fog's start distance and 1 / (end - start); (0, 0) without fog
 vec3 applyFog(vec3 c, float dist) {
-    if (uFog == 0) return c;
-    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    return mix(c, uFogColor, f);
+    return mix(c, uFogColor, clamp((dist - uFogLine.x) * uFogLine.y, 0.0, 1.0));
 }
 )";
 

@@ -7,6 +7,20 @@
 
 namespace app::window {
 
+InstanceBuffer::InstanceBuffer() { glGenBuffers(1, &m_vbo); }
+
+InstanceBuffer::~InstanceBuffer() { glDeleteBuffers(1, &m_vbo); }
+
+void InstanceBuffer::upload(const std::vector<Instance>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    const size_t bytes = instances.size() * sizeof(Instance);
+    // A fresh store each frame (when it must grow, or to let the GL drop the old one) avoids waiting
+    // for draws that still read last frame's copies.
+    m_capacity = std::max(m_capacity, bytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+}
+
 GpuMesh::GpuMesh(const MeshData& data) {
     if (data.indices.empty()) return;
     glGenVertexArrays(1, &m_vao);
@@ -63,6 +77,30 @@ void GpuMesh::draw(bool aboveOnly) const {
     if (!count) return;
     glBindVertexArray(m_vao);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+}
+
+void GpuMesh::drawInstances(const InstanceBuffer& instances, size_t first, int count, bool aboveOnly) const {
+    const int indices = aboveOnly ? m_aboveCount : m_count;
+    if (!indices || count <= 0) return;
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances.id());
+    // Attributes 2-5 the world matrix's columns, 6-8 the normal matrix's, 9 the colour (see kLitVertex).
+    const size_t base = first * sizeof(Instance);
+    auto attribute = [&](GLuint index, int size, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offset));
+        glVertexAttribDivisor(index, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c)
+        attribute(2 + c, 4, offsetof(Instance, model) + c * sizeof(platform::Vec4));
+    for (GLuint c = 0; c < 3; ++c)
+        attribute(6 + c, 3, offsetof(Instance, normalMatrix) + c * sizeof(platform::Vec3));
+    attribute(9, 4, offsetof(Instance, color));
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, count);
+    // Left on, they would make a plain draw of this mesh read a copy that may be gone.
+    for (GLuint index = 2; index <= 9; ++index)
+        glDisableVertexAttribArray(index);
 }
 
 void GpuMesh::drawRuns(const std::vector<int>& firsts, const std::vector<int>& counts) const {

@@ -7,6 +7,30 @@
 
 namespace app::window {
 
+/// What the lit shader reads per drawn copy of a mesh: its world matrix, the matrix for its normals
+/// and its colour.
+struct Instance {
+    platform::Mat4 model{1};
+    glm::mat3 normalMatrix{1};
+    platform::Vec4 color{1};
+};
+
+/// The copies drawn in one frame, uploaded together; each draw takes a run of them.
+class InstanceBuffer {
+public:
+    InstanceBuffer();
+    InstanceBuffer(const InstanceBuffer&) = delete;
+    InstanceBuffer& operator=(const InstanceBuffer&) = delete;
+    ~InstanceBuffer();
+
+    void upload(const std::vector<Instance>& instances);
+    unsigned id() const { return m_vbo; }
+
+private:
+    unsigned m_vbo = 0;
+    size_t m_capacity = 0;
+};
+
 class GpuMesh {
 public:
     GpuMesh() = default;
@@ -19,6 +43,9 @@ public:
 
     /// Draws every triangle with the program in use, or only the part above an opaque sea.
     void draw(bool aboveOnly = false) const;
+    /// Draws `count` copies, taken from `instances` from index `first` on (all of it, or only the part
+    /// above an opaque sea), in one call.
+    void drawInstances(const InstanceBuffer& instances, size_t first, int count, bool aboveOnly = false) const;
     /// Draws the triangles of each [first, first + count) run of indices, in one call.
     void drawRuns(const std::vector<int>& firsts, const std::vector<int>& counts) const;
     bool empty() const { return m_count == 0; }

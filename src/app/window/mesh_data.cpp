@@ -99,7 +99,8 @@ MeshData cylinder(int segments) {
 MeshData primitiveMesh(platform::render::PrimitiveMesh kind, int detail) {
     using K = platform::render::PrimitiveMesh;
     // Sides and rings of the round shapes at each detail level (rings stay even: a capsule splits at its middle).
-    constexpr int kSegments[kPrimitiveDetails] = {24, 16, 8}, kRings[kPrimitiveDetails] = {16, 12, 6};
+    // Sides stay a multiple of four so that every level keeps the shape's full width.
+    constexpr int kSegments[kPrimitiveDetails] = {24, 12, 8}, kRings[kPrimitiveDetails] = {16, 8, 4};
     const auto level = static_cast<size_t>(std::clamp(detail, 0, kPrimitiveDetails - 1));
     MeshData m;
     switch (kind) {
@@ -115,7 +116,7 @@ MeshData primitiveMesh(platform::render::PrimitiveMesh kind, int detail) {
         m = capsule(0.5f, 0.5f, kSegments[level], kRings[level]);
         break;
     case K::Cylinder:
-        m = cylinder(24);
+        m = cylinder(kSegments[level]);
         break;
     case K::Plane:
         addQuad(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0});
@@ -191,6 +192,34 @@ BlockedGrid blockedGridMesh(int cells, int blocks) {
     g.starts.push_back(m.indices.size());
     m.aboveCount = m.indices.size();
     return g;
+}
+
+SeaMesh seaMesh(int cells, int blocks) {
+    SeaMesh sea{blockedGridMesh(cells, blocks)};
+    MeshData& m = sea.patch.mesh;
+    const auto n = static_cast<uint32_t>(std::max(1, cells) + 1);
+    // The patch's edge walked once around, as vertex indices.
+    std::vector<uint32_t> edge;
+    for (uint32_t i = 0; i + 1 < n; ++i)
+        edge.push_back(i); // z = -0.5, x rising
+    for (uint32_t i = 0; i + 1 < n; ++i)
+        edge.push_back(i * n + n - 1); // x = 0.5, z rising
+    for (uint32_t i = n - 1; i > 0; --i)
+        edge.push_back((n - 1) * n + i); // z = 0.5, x falling
+    for (uint32_t i = n - 1; i > 0; --i)
+        edge.push_back(i * n); // x = -0.5, z falling
+    const auto outer = static_cast<uint32_t>(m.vertices.size());
+    for (uint32_t e : edge) {
+        const Vec3 p = m.vertices[e].position;
+        m.vertices.push_back({Vec3(p.x, 1, p.z), Vec3(0, 1, 0)});
+    }
+    const auto count = static_cast<uint32_t>(edge.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t j = (i + 1) % count;
+        m.indices.insert(m.indices.end(), {edge[i], outer + i, edge[j], edge[j], outer + i, outer + j});
+    }
+    m.aboveCount = m.indices.size();
+    return sea;
 }
 
 } // namespace app::window

@@ -40,15 +40,23 @@ inline constexpr int kPrimitiveDetails = 3;
 /// come first (aboveCount indices), those wholly below it after.
 MeshData terrainMesh(const platform::physics::TerrainCollider& terrain, float splitHeight = -1e30f);
 
-/// A flat grid of `cells` × `cells` squares spanning -0.5..0.5 in x and z at y = 0 (the sea).
+/// A flat grid of `cells` × `cells` squares spanning -0.5..0.5 in x and z at y = 0.
 MeshData gridMesh(int cells);
 
 /// The same grid cut into `blocks` × `blocks` parts whose triangles follow one another, so that parts
 /// out of view can be left out: part (bx, bz) holds indices starts[bz * blocks + bx] up to the next start.
 struct BlockedGrid {
     MeshData mesh;
-    std::vector<size_t> starts; ///< blocks² + 1 entries, the last the index count
+    std::vector<size_t> starts; ///< blocks² + 1 entries, the last where the grid's indices end
 };
 BlockedGrid blockedGridMesh(int cells, int blocks);
+
+/// The sea: the blocked grid (the wavy patch about the camera) and after it a band of quads joining
+/// the patch's edge to the horizon. The band shares the patch's edge vertices, so the two meet
+/// without a crack; its outer vertices lie on the same square's edge with y = 1.
+struct SeaMesh {
+    BlockedGrid patch; ///< the band's triangles run from patch.starts.back() to the end of the indices
+};
+SeaMesh seaMesh(int cells, int blocks);
 
 } // namespace app::window

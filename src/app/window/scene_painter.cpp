@@ -15,13 +15,15 @@ namespace app::window {
 
 using namespace platform;
 
-// Each variant is its own program (see shaders.cpp for why): lit by [shadows][terrain], the sky by
-// night, the sea by water mode.
+// Each variant is its own program (see shaders.cpp for why): lit by [shadows][point lights][terrain],
+// the sky by night, the sea by water mode.
 struct ScenePainter::Programs {
     std::vector<GlProgram> lit, sky, water;
     GlProgram unlit, bright, blur, composite, depth;
 
-    GlProgram& litFor(bool shadows, bool terrain) { return lit[(shadows ? 2u : 0u) + (terrain ? 1u : 0u)]; }
+    GlProgram& litFor(bool shadows, bool points, bool terrain) {
+        return lit[(shadows ? 4u : 0u) + (points ? 2u : 0u) + (terrain ? 1u : 0u)];
+    }
 };
 
 // The off-screen colour target the scene is drawn into when bloom is on, and two smaller blur targets.
@@ -45,8 +47,9 @@ struct ScenePainter::BloomTargets {
 namespace {
 
 constexpr int kShadowSize = 1024;
-constexpr int kSeaCells = 72;       ///< squares along each side of the sea grid
+constexpr int kSeaCells = 32;       ///< squares along each side of the sea's wavy patch
 constexpr int kSeaBlocks = 8;       ///< parts along each side that are left out when out of view
+constexpr float kSeaPatch = 48;     ///< half the side of the wavy patch [Units: world units]
 constexpr float kWaveMargin = 0.5f; ///< more than the waves rise or fall [Units: world units]
 constexpr float kShadowReach = 50;  ///< half the side of the square the sun's picture covers [Units: world units]
 
@@ -85,14 +88,14 @@ float boundingWorldRadius(const MeshDraw& m) {
 }
 
 // The detail level of primitiveMesh to draw `m` with: fewer sides only where the outline would move
-// by less than about a third of a pixel (16 sides below 18 pixels of radius, 8 below 4).
+// by less than about three quarters of a pixel (12 sides below 22 pixels of radius, 8 below 10).
 size_t detailFor(const MeshDraw& m, const FrameView& v, float pixelsPerUnit) {
     const float radius = worldRadius(m);
     const bool perspective = v.projection[2][3] != 0;
     const float nearest = m.distance - radius;
     if (perspective && nearest <= 1e-3f) return 0;
     const float pixels = radius * pixelsPerUnit / (perspective ? nearest : 1.0f);
-    return pixels >= 18 ? 0 : pixels >= 4 ? 1 : 2;
+    return pixels >= 22 ? 0 : pixels >= 10 ? 1 : 2;
 }
 
 // The six planes bounding what `viewProj` shows, each as (normal, offset) with inside >= 0.
@@ -167,8 +170,11 @@ float hash01(uint32_t i) {
 std::unique_ptr<ScenePainter> ScenePainter::create(std::string& error) {
     std::unique_ptr<ScenePainter> p(new ScenePainter());
     std::vector<GlProgram> lit, sky, water;
-    for (const char* defines : {"", "#define TERRAIN\n", "#define SHADOWS\n", "#define SHADOWS\n#define TERRAIN\n"}) {
-        auto program = GlProgram::build(shaders::kLitVertex, shaders::kLitFragment, error, defines);
+    for (int variant = 0; variant < 8; ++variant) {
+        const std::string defines = std::string(variant & 4 ? "#define SHADOWS\n" : "") +
+                                    (variant & 2 ? "#define POINT_LIGHTS\n" : "") +
+                                    (variant & 1 ? "#define TERRAIN\n" : "");
+        auto program = GlProgram::build(shaders::kLitVertex, shaders::kLitFragment, error, defines.c_str());
         if (!program) return nullptr;
         lit.push_back(std::move(*program));
     }
@@ -220,10 +226,12 @@ std::unique_ptr<ScenePainter> ScenePainter::create(std::string& error) {
     for (K k : {K::Cube, K::Sphere, K::Capsule, K::Cylinder, K::Plane, K::Quad})
         for (int detail = 0; detail < kPrimitiveDetails; ++detail)
             p->m_primitives[k][static_cast<size_t>(detail)] = GpuMesh(primitiveMesh(k, detail));
-    BlockedGrid sea = blockedGridMesh(kSeaCells, kSeaBlocks);
-    p->m_seaGrid = GpuMesh(sea.mesh);
-    p->m_seaBlockStarts = std::move(sea.starts);
+    SeaMesh sea = seaMesh(kSeaCells, kSeaBlocks);
+    p->m_seaGrid = GpuMesh(sea.patch.mesh);
+    p->m_seaBlockStarts = std::move(sea.patch.starts);
+    p->m_seaIndexCount = sea.patch.mesh.indices.size();
     p->m_stream = std::make_unique<DynamicBuffer>(9, std::initializer_list<int>{3, 4, 2});
+    p->m_instances = std::make_unique<InstanceBuffer>();
     glGenVertexArrays(1, &p->m_emptyVao);
     return p;
 }
@@ -247,9 +255,8 @@ const GpuMesh& ScenePainter::terrainMesh(const physics::TerrainCollider& terrain
 }
 
 void ScenePainter::bindFog(GlProgram& p, const FrameView& v) {
-    p.set("uFog", v.fog ? 1 : 0);
     p.set("uFogColor", v.fogColor);
-    p.set("uFogRange", Vec2(v.fogStart, v.fogEnd));
+    p.set("uFogLine", v.fog ? Vec2(v.fogStart, 1.0f / std::max(v.fogEnd - v.fogStart, 0.001f)) : Vec2(0));
 }
 
 void ScenePainter::bindSky(GlProgram& p, const FrameView& v) {
@@ -279,8 +286,9 @@ void ScenePainter::draw(const FrameView& v, int width, int height) {
     // meshes' outward (counter-clockwise) faces reach the screen clockwise.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
+    const bool points = !v.pointLights.empty();
     for (bool terrain : {false, true}) {
-        GlProgram& lit = m_programs->litFor(shadows, terrain);
+        GlProgram& lit = m_programs->litFor(shadows, points, terrain);
         lit.use();
         lit.set("uShadowViewProj", shadowViewProj);
         lit.set("uShadowMap", 1);
@@ -307,8 +315,9 @@ void ScenePainter::draw(const FrameView& v, int width, int height) {
 void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool shadows, float pixelsPerUnit) {
     const bool seaHides =
         v.sea.present && v.sea.mode != render::WaterMode::Refractive && v.cameraPosition.y > v.sea.height + kWaveMargin;
+    const bool points = !v.pointLights.empty();
     for (bool terrain : {false, true}) {
-        GlProgram& p = m_programs->litFor(shadows, terrain);
+        GlProgram& p = m_programs->litFor(shadows, points, terrain);
         p.use();
         bindFog(p, v);
         p.set("uViewProj", viewProj);
@@ -316,8 +325,8 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
         p.set("uSunColor", v.sun ? v.sunColor : Vec3(0));
         p.set("uAmbient", v.ambient);
         p.set("uCamPos", v.cameraPosition);
-        p.set("uSea", v.sea.present ? 1 : 0);
         p.set("uSeaHeight", v.sea.height);
+        p.set("uSeaDepthScale", v.sea.present ? 1.0f / 14.0f : 0.0f);
         p.set("uSeaColor", Vec3(v.sea.color));
         // Some GLs clip by a written distance even with its clip plane off, so an unused one must pass all.
         p.set("uClipBelow", seaHides ? v.sea.height - kWaveMargin : -1e30f);
@@ -329,44 +338,85 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
             p.set(("uPointRange" + idx).c_str(), v.pointLights[i].range);
         }
     }
+    // What to draw, in order: the opaque primitives gathered by mesh (software GL pays dearly for
+    // each draw that changes a uniform, so each mesh's copies go in one instanced draw), then the
+    // terrains, then the see-through solids back to front, one by one.
+    struct Draw {
+        const GpuMesh* mesh;
+        bool terrain, aboveOnly, twoSided, blend;
+        size_t first;
+        int count;
+    };
+    std::vector<Draw> draws;
+    std::vector<Instance> instances;
+    auto instance = [&](const MeshDraw& m) {
+        instances.push_back({m.model, glm::transpose(glm::inverse(glm::mat3(m.model))), m.color});
+        return instances.size() - 1;
+    };
+    const std::array<Vec4, 6> planes = frustumPlanes(viewProj);
+    // By mesh and detail level, so that the order of the draws is the same on every run.
+    std::map<std::pair<render::PrimitiveMesh, size_t>, std::vector<const MeshDraw*>> opaque;
+    std::vector<const MeshDraw*> terrains, seeThrough;
+    for (const MeshDraw& m : v.meshes) {
+        if (m.terrain) {
+            (m.color.a < 1 ? seeThrough : terrains).push_back(&m);
+            continue;
+        }
+        auto it = m_primitives.find(m.mesh);
+        if (it == m_primitives.end() || !mayShow(planes, m)) continue;
+        if (m.color.a < 1)
+            seeThrough.push_back(&m);
+        else
+            opaque[{m.mesh, detailFor(m, v, pixelsPerUnit)}].push_back(&m);
+    }
+    // Flat planes and quads are seen from both sides; a terrain only from above.
+    auto twoSided = [](const MeshDraw& m) {
+        return !m.terrain && (m.mesh == render::PrimitiveMesh::Plane || m.mesh == render::PrimitiveMesh::Quad);
+    };
+    for (const auto& [key, copies] : opaque) {
+        const size_t first = instances.size();
+        for (const MeshDraw* m : copies)
+            instance(*m);
+        draws.push_back({&m_primitives.find(key.first)->second[key.second], false, false, twoSided(*copies.front()),
+                         false, first, static_cast<int>(copies.size())});
+    }
+    // Below an opaque sea (seen from above it) a terrain's deep slopes could never show.
+    auto terrainDraw = [&](const MeshDraw& m) {
+        const float scaleY = std::max(std::abs(m.model[1].y), 1e-6f);
+        const GpuMesh& mesh = terrainMesh(*m.terrain, (v.sea.height - kWaveMargin - m.model[3].y) / scaleY);
+        return Draw{&mesh, true, seaHides, false, m.color.a < 1, instance(m), 1};
+    };
+    for (const MeshDraw* m : terrains)
+        draws.push_back(terrainDraw(*m));
+    for (const MeshDraw* m : seeThrough) {
+        if (m->terrain)
+            draws.push_back(terrainDraw(*m));
+        else
+            draws.push_back({&m_primitives.find(m->mesh)->second[detailFor(*m, v, pixelsPerUnit)], false, false,
+                             twoSided(*m), true, instance(*m), 1});
+    }
+    m_instances->upload(instances);
+
     // Seen from above an opaque sea, whatever lies below the lowest wave could never show: clipping it
     // away saves shading the sea floor's slopes only for the sea to cover them.
     if (seaHides) glEnable(GL_CLIP_DISTANCE0);
-    const std::array<Vec4, 6> planes = frustumPlanes(viewProj);
     bool blending = false;
     const GlProgram* current = nullptr;
-    for (const MeshDraw& m : v.meshes) {
-        const GpuMesh* mesh = nullptr;
-        bool aboveOnly = false;
-        if (m.terrain) {
-            // Below an opaque sea (seen from above it) the terrain's deep slopes could never show.
-            const float scaleY = std::max(std::abs(m.model[1].y), 1e-6f);
-            mesh = &terrainMesh(*m.terrain, (v.sea.height - kWaveMargin - m.model[3].y) / scaleY);
-            aboveOnly = seaHides;
-        } else {
-            auto it = m_primitives.find(m.mesh);
-            if (it == m_primitives.end() || !mayShow(planes, m)) continue;
-            mesh = &it->second[detailFor(m, v, pixelsPerUnit)];
-        }
-        if (m.color.a < 1 && !blending) {
+    for (const Draw& d : draws) {
+        if (d.blend && !blending) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             blending = true;
         }
-        GlProgram& p = m_programs->litFor(shadows, m.terrain != nullptr);
+        GlProgram& p = m_programs->litFor(shadows, points, d.terrain);
         if (&p != current) {
             p.use();
             current = &p;
         }
-        // Flat planes and quads are seen from both sides; a terrain only from above.
-        const bool twoSided = m.mesh == render::PrimitiveMesh::Plane || m.mesh == render::PrimitiveMesh::Quad;
-        if (twoSided) glDisable(GL_CULL_FACE);
-        p.set("uModel", m.model);
-        p.set("uNormalMatrix", glm::transpose(glm::inverse(m.model)));
-        p.set("uColor", m.color);
-        mesh->draw(aboveOnly);
-        if (twoSided) glEnable(GL_CULL_FACE);
+        if (d.twoSided) glDisable(GL_CULL_FACE);
+        d.mesh->drawInstances(*m_instances, d.first, d.count, d.aboveOnly);
+        if (d.twoSided) glEnable(GL_CULL_FACE);
     }
     if (blending) {
         glDisable(GL_BLEND);
@@ -402,7 +452,9 @@ void ScenePainter::drawSea(const FrameView& v, const Mat4& viewProj) {
     const Vec2 origin(std::round(v.cameraPosition.x), std::round(v.cameraPosition.z));
     p.set("uOrigin", origin);
     const float reach = v.fog ? std::clamp(v.fogEnd * 1.2f, 300.0f, 2000.0f) : 2000.0f;
-    p.set("uExtent", reach * 2);
+    p.set("uReach", reach);
+    p.set("uPatch", kSeaPatch);
+    p.set("uGridStep", 2.0f / kSeaCells);
     p.set("uHeight", v.sea.height);
     p.set("uTime", v.time);
     p.set("uColor", v.sea.color);
@@ -413,14 +465,24 @@ void ScenePainter::drawSea(const FrameView& v, const Mat4& viewProj) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    // Only the parts of the grid in view, found as the vertex shader places them (see kWaterVertex):
-    // grid coordinate u in -1..1 lands u |u| reach from the origin.
+    // Only the parts of the patch in view, found as the vertex shader places them (see kWaterVertex):
+    // grid coordinate u in -1..1 lands u |u| kSeaPatch from the origin. The band to the horizon is
+    // a few large triangles, always drawn.
     const std::array<Vec4, 6> planes = frustumPlanes(viewProj);
     auto place = [&](int cell) {
         const float u = 2 * static_cast<float>(cell) / static_cast<float>(kSeaCells) - 1;
-        return u * std::abs(u) * reach;
+        return u * std::abs(u) * kSeaPatch;
     };
     std::vector<int> firsts, counts;
+    // Parts in view one after another make one run.
+    auto addRun = [&](int first, int count) {
+        if (!firsts.empty() && firsts.back() + counts.back() == first)
+            counts.back() += count;
+        else {
+            firsts.push_back(first);
+            counts.push_back(count);
+        }
+    };
     for (int bz = 0; bz < kSeaBlocks; ++bz)
         for (int bx = 0; bx < kSeaBlocks; ++bx) {
             const Vec3 lo(origin.x + place(bx * kSeaCells / kSeaBlocks), v.sea.height - kWaveMargin,
@@ -430,15 +492,10 @@ void ScenePainter::drawSea(const FrameView& v, const Mat4& viewProj) {
             if (!boxMayShow(planes, lo, hi)) continue;
             const auto block = static_cast<size_t>(bz * kSeaBlocks + bx);
             const int first = static_cast<int>(m_seaBlockStarts[block]);
-            const int count = static_cast<int>(m_seaBlockStarts[block + 1]) - first;
-            // Parts in view one after another make one run.
-            if (!firsts.empty() && firsts.back() + counts.back() == first)
-                counts.back() += count;
-            else {
-                firsts.push_back(first);
-                counts.push_back(count);
-            }
+            addRun(first, static_cast<int>(m_seaBlockStarts[block + 1]) - first);
         }
+    const int bandFirst = static_cast<int>(m_seaBlockStarts.back());
+    addRun(bandFirst, static_cast<int>(m_seaIndexCount) - bandFirst);
     glDisable(GL_CULL_FACE);
     m_seaGrid.drawRuns(firsts, counts);
     glEnable(GL_CULL_FACE);

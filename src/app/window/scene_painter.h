@@ -51,8 +51,10 @@ private:
     };
     std::map<const platform::physics::TerrainCollider*, TerrainEntry> m_terrains;
     GpuMesh m_seaGrid;
-    std::vector<size_t> m_seaBlockStarts; ///< where each part of the sea grid starts in its indices (see BlockedGrid)
+    std::vector<size_t> m_seaBlockStarts; ///< where each part of the sea's patch starts in its indices (see SeaMesh)
+    size_t m_seaIndexCount = 0;           ///< the patch's and the band's indices together
     std::unique_ptr<DynamicBuffer> m_stream;
+    std::unique_ptr<InstanceBuffer> m_instances;
     unsigned m_emptyVao = 0;
     std::unique_ptr<BloomTargets> m_bloom;
     unsigned m_shadowFbo = 0, m_shadowDepth = 0;

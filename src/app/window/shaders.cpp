@@ -30,16 +30,20 @@ namespace app::window::shaders {
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
+// Per drawn copy (see Instance): the world matrix, the matrix for normals and the colour.
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform float uClipBelow; // with clip distance 0 on, nothing below this world height is drawn
 out vec3 vWorld;
 out vec3 vNormal;
+flat out vec4 vColor;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = aModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = mat3(uNormalMatrix) * aNormal;
+    vNormal = aNormalMatrix * aNormal;
+    vColor = aColor;
     gl_ClipDistance[0] = w.y - uClipBelow;
     gl_Position = uViewProj * w;
 }
@@ -48,25 +52,27 @@ void main() {
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+flat in vec4 vColor;
 out vec4 oColor;
-uniform vec4 uColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
-uniform int uSea;
 uniform float uSeaHeight;
+uniform float uSeaDepthScale;
 uniform vec3 uSeaColor;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowViewProj;
+#ifdef POINT_LIGHTS
 uniform int uPointCount;
 uniform vec3 uPointPos[4];
 uniform vec3 uPointColor[4];
 uniform float uPointRange[4];
+#endif
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 base = uColor.rgb;
+    vec3 base = vColor.rgb;
 #ifdef TERRAIN
     {
         float h = vWorld.y;
@@ -96,18 +102,18 @@ void main() {
     }
 #endif
     vec3 light = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0) * sunlit;
+#ifdef POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i] - vWorld;
         float dist = length(d);
         float att = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
         light += uPointColor[i] * max(dot(n, d / max(dist, 0.0001)), 0.0) * att * att;
     }
-    vec3 c = base * light;
-    if (uSea == 1 && vWorld.y < uSeaHeight) {
-        float depth = uSeaHeight - vWorld.y;
-        c = mix(c, uSeaColor * 0.5, clamp(depth / 14.0, 0.0, 0.85));
-    }
-    oColor = vec4(applyFog(c, distance(vWorld, uCamPos)), uColor.a);
+#endif
+    // Under the sea (uSeaDepthScale 0 without one) the colour sinks into the sea's with depth.
+    float sunk = clamp((uSeaHeight - vWorld.y) * uSeaDepthScale, 0.0, 0.85);
+    vec3 c = mix(base * light, uSeaColor * 0.5, sunk);
+    oColor = vec4(applyFog(c, distance(vWorld, uCamPos)), vColor.a);
 }
 )";
 
@@ -153,63 +159,80 @@ void main() {
 }
 )";
 
-// Three slow swells, summed: their height at a point of the sea (for the grid's vertices) and their
-// slope there (for the shading); each stage takes only the one it needs.
-#define CASTAWAY_WAVE_FUNCTION                                                                                         \
+// Three slow swells: direction and height, and length [Units: world units].
+#define CASTAWAY_WAVE_CONSTANTS                                                                                        \
     "uniform float uTime;\n"                                                                                           \
     "uniform vec2 uOrigin;\n"                                                                                          \
     "const vec3 kWaves[3] = vec3[3](vec3(0.9, 0.4, 0.08), vec3(-0.5, 0.85, 0.06), vec3(0.2, -1.0, 0.04));\n"           \
-    "const float kWaveLengths[3] = float[3](9.0, 6.0, 3.5);\n"                                                         \
-    "float waveHeight(vec2 xz) {\n"                                                                                    \
-    "    float fade = 1.0 - smoothstep(60.0, 220.0, length(xz - uOrigin));\n"                                          \
-    "    float r = 0.0;\n"                                                                                             \
-    "    for (int i = 0; i < 3; ++i) {\n"                                                                              \
-    "        vec2 d = normalize(kWaves[i].xy);\n"                                                                      \
-    "        float k = 6.2831853 / kWaveLengths[i];\n"                                                                 \
-    "        float phase = k * dot(d, xz) + uTime * sqrt(9.81 * k);\n"                                                 \
-    "        r += kWaves[i].z * sin(phase);\n"                                                                         \
-    "    }\n"                                                                                                          \
-    "    return r * fade;\n"                                                                                           \
-    "}\n"                                                                                                              \
-    "vec2 waveSlope(vec2 xz) {\n"                                                                                      \
-    "    float fade = 1.0 - smoothstep(60.0, 220.0, length(xz - uOrigin));\n"                                          \
-    "    vec2 r = vec2(0.0);\n"                                                                                        \
-    "    for (int i = 0; i < 3; ++i) {\n"                                                                              \
-    "        vec2 d = normalize(kWaves[i].xy);\n"                                                                      \
-    "        float k = 6.2831853 / kWaveLengths[i];\n"                                                                 \
-    "        float phase = k * dot(d, xz) + uTime * sqrt(9.81 * k);\n"                                                 \
-    "        r += kWaves[i].z * k * cos(phase) * d;\n"                                                                 \
-    "    }\n"                                                                                                          \
-    "    return r * fade;\n"                                                                                           \
-    "}\n"
+    "const float kWaveLengths[3] = float[3](9.0, 6.0, 3.5);\n"
 
-const char* const kWaterVertex = CASTAWAY_WAVE_FUNCTION R"(
+const char* const kWaterVertex = CASTAWAY_WAVE_CONSTANTS R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uViewProj;
-uniform float uExtent;
+uniform float uPatch;    // half the side of the wavy patch about the camera [world units]
+uniform float uReach;    // half the side of the whole sea [world units]
+uniform float uGridStep; // the patch grid's step in grid coordinates (2 / cells)
 uniform float uHeight;
+uniform vec3 uCamPos;
 out vec3 vWorld;
-// The grid is denser near the camera: a vertex's offset grows with the square of its grid position.
+out vec3 vToCamera;
+// Patch vertices at grid coordinate u in -1..1 land u |u| uPatch from the origin, so the grid is
+// densest under the camera; the band's outer vertices (y = 1) land on the square at uReach. A swell
+// moves the vertices only where they lie closer than a quarter of its length, and none near the
+// patch's edge, where the flat band takes over.
 void main() {
     vec2 u = aPos.xz * 2.0;
-    vec2 xz = uOrigin + u * abs(u) * (uExtent * 0.5);
-    vWorld = vec3(xz.x, uHeight + waveHeight(xz), xz.y);
+    bool outer = aPos.y > 0.5;
+    vec2 offset = outer ? u * uReach : u * abs(u) * uPatch;
+    vec2 xz = uOrigin + offset;
+    float rise = 0.0;
+    if (!outer) {
+        float m = max(abs(u.x), abs(u.y));
+        float spacing = 2.0 * m * uGridStep * uPatch;
+        float fade = 1.0 - smoothstep(0.6, 1.0, m);
+        for (int i = 0; i < 3; ++i) {
+            vec2 d = normalize(kWaves[i].xy);
+            float k = 6.2831853 / kWaveLengths[i];
+            float resolved = 1.0 - smoothstep(0.25, 0.5, spacing / kWaveLengths[i]);
+            rise += kWaves[i].z * resolved * sin(k * dot(d, xz) + uTime * sqrt(9.81 * k));
+        }
+        rise *= fade;
+    }
+    vWorld = vec3(xz.x, uHeight + rise, xz.y);
+    vToCamera = uCamPos - vWorld;
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
 
-const char* const kWaterFragment = CASTAWAY_SKY_FUNCTION CASTAWAY_WAVE_FUNCTION R"(
+const char* const kWaterFragment = CASTAWAY_SKY_FUNCTION CASTAWAY_WAVE_CONSTANTS R"(
 in vec3 vWorld;
+in vec3 vToCamera;
 out vec4 oColor;
 uniform vec4 uColor;
 uniform vec3 uAmbient;
-uniform vec3 uCamPos;
+// cos(2 pi t) within a thousandth, from a refined parabola: a fraction of the built-in's price on software GL.
+float cosTurns(float t) {
+    float s = fract(t + 0.25) * 2.0 - 1.0;
+    float y = 4.0 * s * (1.0 - abs(s));
+    return -(y + 0.225 * (y * abs(y) - y));
+}
 // WATER_MODE is defined 0 (simple), 1 (reflective) or 2 (refractive).
 void main() {
-    // The slope per pixel, so that the waves' shading does not depend on the grid's coarseness.
-    vec2 slope = waveSlope(vWorld.xz);
+    float dist2 = max(dot(vToCamera, vToCamera), 1e-8);
+    float inverse = inversesqrt(dist2);
+    float dist = dist2 * inverse;
+    vec3 v = vToCamera * inverse;
+    // The swells' slope per pixel, so that the shading does not depend on the grid's coarseness;
+    // far off they fade into a calm sea.
+    vec2 slope = vec2(0.0);
+    for (int i = 0; i < 3; ++i) {
+        vec2 d = normalize(kWaves[i].xy);
+        float k = 6.2831853 / kWaveLengths[i];
+        float turns = dot(d, vWorld.xz) / kWaveLengths[i] + uTime * sqrt(9.81 * k) * 0.15915494;
+        slope += (kWaves[i].z * k * cosTurns(turns)) * d;
+    }
+    slope *= 1.0 - smoothstep(60.0, 220.0, dist);
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-    vec3 v = normalize(uCamPos - vWorld);
     float facing = max(dot(n, v), 0.0);
     vec3 base = uColor.rgb * (uAmbient + uSunColor * (0.35 + 0.65 * max(dot(n, uSunDir), 0.0)));
     // x^160 by squaring: the same number as pow() for a fraction of its price on software GL.
@@ -234,7 +257,7 @@ void main() {
 #endif
     }
 #endif
-    oColor = vec4(applyFog(c, distance(vWorld, uCamPos)), alpha);
+    oColor = vec4(applyFog(c, dist), alpha);
 }
 )";
 
@@ -345,6 +368,6 @@ void main() {
 )";
 
 #undef CASTAWAY_SKY_FUNCTION
-#undef CASTAWAY_WAVE_FUNCTION
+#undef CASTAWAY_WAVE_CONSTANTS
 
 } // namespace app::window::shaders

@@ -101,6 +101,40 @@ TEST(MeshData, SeaGridPartsCoverEveryTriangleOnce) {
     }
 }
 
+TEST(MeshData, SeaBandJoinsThePatchEdgeToTheHorizonWithoutACrack) {
+    for (int cells : {32, 5, 1}) {
+        SCOPED_TRACE(testing::Message() << cells << " cells");
+        const auto sea = app::window::seaMesh(cells, 1);
+        const MeshData& m = sea.patch.mesh;
+        const size_t bandStart = sea.patch.starts.back();
+        ASSERT_GT(m.indices.size(), bandStart);
+        ASSERT_EQ((m.indices.size() - bandStart) % 3, 0u);
+        const auto patchVertices = static_cast<uint32_t>((cells + 1) * (cells + 1));
+        // Each band triangle has its inner corners among the patch's own edge vertices (so the two
+        // meet exactly) and its outer corners on the horizon's ring (y = 1).
+        std::vector<int> edgeUses(patchVertices, 0);
+        for (size_t i = bandStart; i < m.indices.size(); ++i) {
+            const uint32_t index = m.indices[i];
+            ASSERT_LT(index, m.vertices.size());
+            const Vec3 p = m.vertices[index].position;
+            if (index < patchVertices) {
+                EXPECT_TRUE(std::abs(p.x) == 0.5f || std::abs(p.z) == 0.5f) << "an inner corner off the edge";
+                ++edgeUses[index];
+            } else {
+                EXPECT_EQ(p.y, 1.0f);
+                EXPECT_TRUE(std::abs(p.x) == 0.5f || std::abs(p.z) == 0.5f);
+            }
+        }
+        // Every vertex on the patch's edge is used by the band: no gap along it.
+        for (uint32_t z = 0; z <= static_cast<uint32_t>(cells); ++z)
+            for (uint32_t x = 0; x <= static_cast<uint32_t>(cells); ++x) {
+                const bool onEdge =
+                    x == 0 || z == 0 || x == static_cast<uint32_t>(cells) || z == static_cast<uint32_t>(cells);
+                EXPECT_EQ(edgeUses[z * static_cast<uint32_t>(cells + 1) + x] > 0, onEdge) << x << ", " << z;
+            }
+    }
+}
+
 TEST(MeshData, SeaGridSpansTheUnitSquare) {
     const MeshData m = app::window::gridMesh(4);
     expectWellFormed(m);
