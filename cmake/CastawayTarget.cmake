@@ -20,14 +20,19 @@ function(castaway_library name)
     castaway_warnings(${name})
 endfunction()
 
-# castaway_test(name SOURCES ... LINKS ...): a GoogleTest executable whose cases CTest discovers.
+# castaway_test(name SOURCES ... LINKS ... [ENVIRONMENT VAR=value]): a GoogleTest executable whose
+# cases CTest discovers (and runs with that environment).
 function(castaway_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} castaway_test_support GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE CASTAWAY_ASSET_DIR="${CASTAWAY_ASSET_DIR}")
     castaway_warnings(${name})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+    if(ARG_ENVIRONMENT)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60 ENVIRONMENT "${ARG_ENVIRONMENT}")
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+    endif()
 endfunction()
 
 # castaway_bench(name SOURCES ... LINKS ...): a benchmark program; bench/run runs every one and

@@ -129,12 +129,8 @@ void printBreakdown(app::window::ScenePainter& painter, app::window::InterfacePa
 } // namespace
 
 int main() {
-    app::window::WindowConfig config;
-    config.width = kWidth;
-    config.height = kHeight;
-    config.hidden = true;
     std::string error;
-    auto window = app::window::GlWindow::open(config, error);
+    auto window = app::window::GlWindow::openHidden(kWidth, kHeight, error);
     if (!window) {
         std::fprintf(stderr, "bench_window: skipped, no OpenGL to draw with here (%s)\n", error.c_str());
         bench::figure("window_bench_skipped", 1, "flag");

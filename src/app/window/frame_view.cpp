@@ -117,11 +117,20 @@ void readSolids(const Engine& engine, const Camera& cam, FrameView& v) {
         if (!r->isActiveAndEnabled()) continue;
         const GameObject& o = r->gameObject();
         const auto* filter = o.getComponent<MeshFilter>();
-        if (!filter || filter->mesh == PrimitiveMesh::None) continue;
+        if (!filter) continue;
+        const MeshShape* shape = filter->shape();
+        if (shape ? !shape->problem().empty() : filter->mesh == PrimitiveMesh::None) continue;
         const float d = glm::distance(o.transform().position(), v.cameraPosition);
         if (!visible(cam, o, d)) continue;
         const Mat4 model = o.transform().localToWorld();
-        v.meshes.push_back({filter->mesh, nullptr, model, surfaceColor(*r), d, topOf(model, halfExtent(filter->mesh))});
+        if (shape) {
+            const auto [lo, hi] = shape->bounds();
+            v.meshes.push_back({PrimitiveMesh::None, nullptr, shape, filter->shapeRevision(), model, surfaceColor(*r),
+                                d, topOf(glm::translate(model, (lo + hi) * 0.5f), (hi - lo) * 0.5f)});
+        } else {
+            v.meshes.push_back({filter->mesh, nullptr, nullptr, 0, model, surfaceColor(*r), d,
+                                topOf(model, halfExtent(filter->mesh))});
+        }
     }
     for (const physics::TerrainCollider* t : engine.findObjectsOfType<physics::TerrainCollider>()) {
         if (!t->valid()) continue;
@@ -135,7 +144,7 @@ void readSolids(const Engine& engine, const Camera& cam, FrameView& v) {
         const auto [lo, hi] = std::minmax_element(t->heights.begin(), t->heights.end());
         // The grid spans 0..size in x and z and lo..hi in y; its top is the highest corner of that box.
         const Mat4 box = glm::translate(model, Vec3(t->size.x * 0.5f, (*lo + *hi) * 0.5f, t->size.y * 0.5f));
-        v.meshes.push_back({PrimitiveMesh::None, t, model, colour, d,
+        v.meshes.push_back({PrimitiveMesh::None, t, nullptr, 0, model, colour, d,
                             topOf(box, Vec3(t->size.x * 0.5f, (*hi - *lo) * 0.5f, t->size.y * 0.5f))});
     }
     if (v.sea.present && v.sea.mode != WaterMode::Refractive && v.cameraPosition.y > v.sea.height)

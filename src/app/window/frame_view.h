@@ -31,10 +31,13 @@ struct QualityView {
 /// The quality switches for `level` out of `levelCount` levels (the lowest two are the cheap ones).
 QualityView qualityFor(int level, int levelCount);
 
-/// One solid object: a primitive (or a terrain when `terrain` is set) with its world matrix.
+/// One solid object: a primitive, a terrain (when `terrain` is set) or a shape made by code (when
+/// `shape` is set), with its world matrix.
 struct MeshDraw {
     platform::render::PrimitiveMesh mesh = platform::render::PrimitiveMesh::Cube;
     const platform::physics::TerrainCollider* terrain = nullptr;
+    const platform::render::MeshShape* shape = nullptr;
+    uint64_t shapeRevision = 0; ///< see MeshFilter::shapeRevision
     platform::Mat4 model{1};
     platform::Vec4 color{1};
     float distance = 0; ///< from the camera [Units: world units]

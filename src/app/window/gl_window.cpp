@@ -13,6 +13,16 @@ bool invisibleVideoDriver() {
     return d && (std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0);
 }
 
+std::unique_ptr<GlWindow> GlWindow::openHidden(int width, int height, std::string& error) {
+    // Without a display, SDL's offscreen driver still gives software GL to draw with.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowConfig config;
+    config.width = width;
+    config.height = height;
+    config.hidden = true;
+    return open(config, error);
+}
+
 std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string& error) {
     // Fingers arrive as touch events; SDL's copies of them as mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -22,6 +22,8 @@ public:
     /// Opens the window and makes its context current; nullptr and one sentence in `error` when
     /// there is no display (or no GL 3.3) to open it on.
     static std::unique_ptr<GlWindow> open(const WindowConfig& config, std::string& error);
+    /// A hidden window of `width` × `height` to draw into off screen (tests, benchmarks).
+    static std::unique_ptr<GlWindow> openHidden(int width, int height, std::string& error);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;

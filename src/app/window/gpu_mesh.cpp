@@ -103,6 +103,12 @@ void GpuMesh::drawInstances(const InstanceBuffer& instances, size_t first, int c
         glDisableVertexAttribArray(index);
 }
 
+void GpuMesh::drawPoints() const {
+    if (!m_count) return;
+    glBindVertexArray(m_vao);
+    glDrawElements(GL_POINTS, m_count, GL_UNSIGNED_INT, nullptr);
+}
+
 void GpuMesh::drawRuns(const std::vector<int>& firsts, const std::vector<int>& counts) const {
     if (!m_vao || firsts.empty() || firsts.size() != counts.size()) return;
     std::vector<const void*> offsets;

@@ -46,6 +46,8 @@ public:
     /// Draws `count` copies, taken from `instances` from index `first` on (all of it, or only the part
     /// above an opaque sea), in one call.
     void drawInstances(const InstanceBuffer& instances, size_t first, int count, bool aboveOnly = false) const;
+    /// Draws each index as a point, with the program in use.
+    void drawPoints() const;
     /// Draws the triangles of each [first, first + count) run of indices, in one call.
     void drawRuns(const std::vector<int>& firsts, const std::vector<int>& counts) const;
     bool empty() const { return m_count == 0; }

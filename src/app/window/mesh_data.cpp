@@ -165,6 +165,77 @@ MeshData terrainMesh(const platform::physics::TerrainCollider& t, float splitHei
     return m;
 }
 
+MeshData shapeMesh(const platform::render::MeshShape& shape) {
+    MeshData m;
+    if (!shape.problem().empty()) return m;
+    std::vector<Vec3> normals = shape.normals;
+    if (normals.empty()) {
+        // Each face adds its normal, as long as it is large, to its corners: smooth, weighted by area.
+        normals.assign(shape.vertices.size(), Vec3(0));
+        for (size_t i = 0; i < shape.triangles.size(); i += 3) {
+            const uint32_t a = shape.triangles[i], b = shape.triangles[i + 1], c = shape.triangles[i + 2];
+            const Vec3 face = glm::cross(shape.vertices[b] - shape.vertices[a], shape.vertices[c] - shape.vertices[a]);
+            for (uint32_t corner : {a, b, c})
+                normals[corner] += face;
+        }
+    }
+    m.vertices.reserve(shape.vertices.size());
+    for (size_t i = 0; i < shape.vertices.size(); ++i) {
+        const float length = glm::length(normals[i]);
+        m.vertices.push_back({shape.vertices[i], length > 1e-12f ? normals[i] / length : Vec3(0, 1, 0)});
+    }
+    m.indices = shape.triangles;
+    m.aboveCount = m.indices.size();
+    return m;
+}
+
+float hash01(uint32_t i) {
+    i ^= i >> 16;
+    i *= 0x7feb352du;
+    i ^= i >> 15;
+    i *= 0x846ca68bu;
+    i ^= i >> 16;
+    return static_cast<float>(i & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+MeshData skyDome(int segments) {
+    MeshData m;
+    segments = std::max(3, segments);
+    // Heights (the direction's y) of the rings, pole to pole.
+    constexpr float kRings[] = {-1,    -0.6f, -0.3f, -0.1f, 0,    0.01f, 0.03f, 0.07f,
+                                0.13f, 0.22f, 0.35f, 0.5f,  0.7f, 0.87f, 1};
+    for (float y : kRings) {
+        const float ring = std::sqrt(std::max(0.0f, 1 - y * y));
+        for (int s = 0; s <= segments; ++s) {
+            const float theta = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            const Vec3 d{ring * std::sin(theta), y, ring * std::cos(theta)};
+            m.vertices.push_back({d, -d});
+        }
+    }
+    const auto row = static_cast<uint32_t>(segments + 1);
+    for (uint32_t r = 0; r + 1 < std::size(kRings); ++r)
+        for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+            const uint32_t a = r * row + s, b = a + row;
+            m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
+        }
+    m.aboveCount = m.indices.size();
+    return m;
+}
+
+MeshData starField(int count) {
+    MeshData m;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(std::max(0, count)); ++i) {
+        // Even over the sky above y = 0.05: y uniform in 0.05..1 and the angle uniform.
+        const float y = 0.05f + 0.95f * hash01(i * 3), theta = 2 * kPi * hash01(i * 3 + 1);
+        const float ring = std::sqrt(1 - y * y);
+        m.vertices.push_back(
+            {Vec3(ring * std::sin(theta), y, ring * std::cos(theta)), Vec3(0.7f + 0.3f * hash01(i * 3 + 2), 0, 0)});
+        m.indices.push_back(i);
+    }
+    m.aboveCount = m.indices.size();
+    return m;
+}
+
 MeshData gridMesh(int cells) { return blockedGridMesh(cells, 1).mesh; }
 
 BlockedGrid blockedGridMesh(int cells, int blocks) {

@@ -2,6 +2,7 @@
 // Triangle meshes the window draws: the built-in primitives, terrain heightfields and the sea grid.
 
 #include "platform/core/math.h"
+#include "platform/render/mesh_shape.h"
 #include "platform/render/renderer.h"
 
 #include <cstdint>
@@ -39,6 +40,22 @@ inline constexpr int kPrimitiveDetails = 3;
 /// collider's fields do not describe a usable grid. Triangles with a corner at or above `splitHeight`
 /// come first (aboveCount indices), those wholly below it after.
 MeshData terrainMesh(const platform::physics::TerrainCollider& terrain, float splitHeight = -1e30f);
+
+/// A shape made by code as a mesh: its normals as given (made unit length), or smooth ones from the
+/// faces when it has none. Empty when the shape is unusable (see MeshShape::problem).
+MeshData shapeMesh(const platform::render::MeshShape& shape);
+
+/// A repeatable pseudo-random value in 0..1 for `i`, for what must look random yet the same every
+/// time and never draw from the game's generator (stars, rain).
+float hash01(uint32_t i);
+
+/// The sky's dome: a sphere of unit directions (each vertex's position is its direction) with
+/// `segments` sides and its rings packed close about the horizon, where the sky's colour changes fastest.
+MeshData skyDome(int segments);
+
+/// `count` stars: unit directions above the horizon, each with its brightness (0..1) in normal.x,
+/// one index each (drawn as points). The same every time.
+MeshData starField(int count);
 
 /// A flat grid of `cells` × `cells` squares spanning -0.5..0.5 in x and z at y = 0.
 MeshData gridMesh(int cells);

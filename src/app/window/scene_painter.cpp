@@ -16,10 +16,10 @@ namespace app::window {
 using namespace platform;
 
 // Each variant is its own program (see shaders.cpp for why): lit by [shadows][point lights][terrain],
-// the sky by night, the sea by water mode.
+// the sky's dome and the sun by night, the sea by water mode.
 struct ScenePainter::Programs {
-    std::vector<GlProgram> lit, sky, water;
-    GlProgram unlit, bright, blur, composite, depth;
+    std::vector<GlProgram> lit, sky, sun, water;
+    GlProgram unlit, bright, blur, composite, depth, stars;
 
     GlProgram& litFor(bool shadows, bool points, bool terrain) {
         return lit[(shadows ? 4u : 0u) + (points ? 2u : 0u) + (terrain ? 1u : 0u)];
@@ -47,9 +47,11 @@ struct ScenePainter::BloomTargets {
 namespace {
 
 constexpr int kShadowSize = 1024;
-constexpr int kSeaCells = 32;       ///< squares along each side of the sea's wavy patch
+constexpr int kSeaCells = 24;       ///< squares along each side of the sea's wavy patch
 constexpr int kSeaBlocks = 8;       ///< parts along each side that are left out when out of view
 constexpr float kSeaPatch = 48;     ///< half the side of the wavy patch [Units: world units]
+constexpr int kSkySegments = 32;    ///< sides of the sky's dome
+constexpr int kStarCount = 900;     ///< stars in the night sky
 constexpr float kWaveMargin = 0.5f; ///< more than the waves rise or fall [Units: world units]
 constexpr float kShadowReach = 50;  ///< half the side of the square the sun's picture covers [Units: world units]
 
@@ -81,10 +83,11 @@ float worldRadius(const MeshDraw& m) {
            std::max({glm::length(Vec3(m.model[0])), glm::length(Vec3(m.model[1])), glm::length(Vec3(m.model[2]))});
 }
 
-// A sphere about its world position sure to hold the primitive `m` draws, even under a sheared matrix.
-float boundingWorldRadius(const MeshDraw& m) {
+// A sphere about its world position sure to hold what `m` draws, of `radius` in its own space, even
+// under a sheared matrix.
+float boundingWorldRadius(const MeshDraw& m, float radius) {
     const float x = glm::length(Vec3(m.model[0])), y = glm::length(Vec3(m.model[1])), z = glm::length(Vec3(m.model[2]));
-    return boundingRadius(m.mesh) * std::sqrt(x * x + y * y + z * z);
+    return radius * std::sqrt(x * x + y * y + z * z);
 }
 
 // The detail level of primitiveMesh to draw `m` with: fewer sides only where the outline would move
@@ -116,9 +119,10 @@ bool boxMayShow(const std::array<Vec4, 6>& planes, Vec3 lo, Vec3 hi) {
     return true;
 }
 
-// False only when the primitive lies wholly outside one of the planes: it could not put a pixel on screen.
-bool mayShow(const std::array<Vec4, 6>& planes, const MeshDraw& m) {
-    const float radius = boundingWorldRadius(m);
+// False only when what `m` draws (of `ownRadius` in its own space) lies wholly outside one of the
+// planes: it could not put a pixel on screen.
+bool mayShow(const std::array<Vec4, 6>& planes, const MeshDraw& m, float ownRadius) {
+    const float radius = boundingWorldRadius(m, ownRadius);
     const Vec3 centre(m.model[3]);
     for (const Vec4& p : planes)
         if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
@@ -155,21 +159,11 @@ void pushQuad(std::vector<float>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec4 ca, 
     push(out, d, ca, {0, 1});
 }
 
-// A repeatable pseudo-random value in 0..1 for index `i` (the rain must not touch the game's generator).
-float hash01(uint32_t i) {
-    i ^= i >> 16;
-    i *= 0x7feb352du;
-    i ^= i >> 15;
-    i *= 0x846ca68bu;
-    i ^= i >> 16;
-    return static_cast<float>(i & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
-
 } // namespace
 
 std::unique_ptr<ScenePainter> ScenePainter::create(std::string& error) {
     std::unique_ptr<ScenePainter> p(new ScenePainter());
-    std::vector<GlProgram> lit, sky, water;
+    std::vector<GlProgram> lit, sky, sun, water;
     for (int variant = 0; variant < 8; ++variant) {
         const std::string defines = std::string(variant & 4 ? "#define SHADOWS\n" : "") +
                                     (variant & 2 ? "#define POINT_LIGHTS\n" : "") +
@@ -179,9 +173,11 @@ std::unique_ptr<ScenePainter> ScenePainter::create(std::string& error) {
         lit.push_back(std::move(*program));
     }
     for (const char* defines : {"", "#define NIGHT_SKY\n"}) {
-        auto program = GlProgram::build(shaders::kSkyVertex, shaders::kSkyFragment, error, defines);
-        if (!program) return nullptr;
-        sky.push_back(std::move(*program));
+        auto dome = GlProgram::build(shaders::kSkyVertex, shaders::kVertexColorFragment, error, defines);
+        auto disc = GlProgram::build(shaders::kSunVertex, shaders::kSunFragment, error, defines);
+        if (!dome || !disc) return nullptr;
+        sky.push_back(std::move(*dome));
+        sun.push_back(std::move(*disc));
     }
     // In WaterMode's order: simple, reflective, refractive.
     for (const char* defines : {"#define WATER_MODE 0\n", "#define WATER_MODE 1\n", "#define WATER_MODE 2\n"}) {
@@ -199,8 +195,11 @@ std::unique_ptr<ScenePainter> ScenePainter::create(std::string& error) {
     if (!composite) return nullptr;
     auto depth = GlProgram::build(shaders::kDepthVertex, shaders::kDepthFragment, error);
     if (!depth) return nullptr;
-    p->m_programs.reset(new Programs{std::move(lit), std::move(sky), std::move(water), std::move(*unlit),
-                                     std::move(*bright), std::move(*blur), std::move(*composite), std::move(*depth)});
+    auto stars = GlProgram::build(shaders::kStarVertex, shaders::kVertexColorFragment, error);
+    if (!stars) return nullptr;
+    p->m_programs.reset(new Programs{std::move(lit), std::move(sky), std::move(sun), std::move(water),
+                                     std::move(*unlit), std::move(*bright), std::move(*blur), std::move(*composite),
+                                     std::move(*depth), std::move(*stars)});
     // The sun's depth picture: compared in the shader, so reads give the lit fraction directly.
     glGenTextures(1, &p->m_shadowDepth);
     glBindTexture(GL_TEXTURE_2D, p->m_shadowDepth);
@@ -230,6 +229,8 @@ std::unique_ptr<ScenePainter> ScenePainter::create(std::string& error) {
     p->m_seaGrid = GpuMesh(sea.patch.mesh);
     p->m_seaBlockStarts = std::move(sea.patch.starts);
     p->m_seaIndexCount = sea.patch.mesh.indices.size();
+    p->m_skyDome = GpuMesh(skyDome(kSkySegments));
+    p->m_stars = GpuMesh(starField(kStarCount));
     p->m_stream = std::make_unique<DynamicBuffer>(9, std::initializer_list<int>{3, 4, 2});
     p->m_instances = std::make_unique<InstanceBuffer>();
     glGenVertexArrays(1, &p->m_emptyVao);
@@ -252,6 +253,17 @@ const GpuMesh& ScenePainter::terrainMesh(const physics::TerrainCollider& terrain
         e.split = splitHeight;
     }
     return e.mesh;
+}
+
+const ScenePainter::ShapeEntry& ScenePainter::shapeEntry(const MeshDraw& m) {
+    ShapeEntry& e = m_shapes[m.shapeRevision];
+    e.unusedFrames = 0;
+    if (!e.made) {
+        e.mesh = GpuMesh(shapeMesh(*m.shape));
+        e.radius = m.shape->radius();
+        e.made = true;
+    }
+    return e;
 }
 
 void ScenePainter::bindFog(GlProgram& p, const FrameView& v) {
@@ -310,6 +322,8 @@ void ScenePainter::draw(const FrameView& v, int width, int height) {
     glDisable(GL_BLEND);
     for (auto it = m_terrains.begin(); it != m_terrains.end();)
         it = ++it->second.unusedFrames > 120 ? m_terrains.erase(it) : std::next(it);
+    for (auto it = m_shapes.begin(); it != m_shapes.end();)
+        it = ++it->second.unusedFrames > 120 ? m_shapes.erase(it) : std::next(it);
 }
 
 void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool shadows, float pixelsPerUnit) {
@@ -357,13 +371,19 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
     // By mesh and detail level, so that the order of the draws is the same on every run.
     std::map<std::pair<render::PrimitiveMesh, size_t>, std::vector<const MeshDraw*>> opaque;
     std::vector<const MeshDraw*> terrains, seeThrough;
+    std::vector<const MeshDraw*> shapes;
     for (const MeshDraw& m : v.meshes) {
         if (m.terrain) {
             (m.color.a < 1 ? seeThrough : terrains).push_back(&m);
             continue;
         }
+        if (m.shape) {
+            const ShapeEntry& e = shapeEntry(m);
+            if (!e.mesh.empty() && mayShow(planes, m, e.radius)) (m.color.a < 1 ? seeThrough : shapes).push_back(&m);
+            continue;
+        }
         auto it = m_primitives.find(m.mesh);
-        if (it == m_primitives.end() || !mayShow(planes, m)) continue;
+        if (it == m_primitives.end() || !mayShow(planes, m, boundingRadius(m.mesh))) continue;
         if (m.color.a < 1)
             seeThrough.push_back(&m);
         else
@@ -386,11 +406,19 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
         const GpuMesh& mesh = terrainMesh(*m.terrain, (v.sea.height - kWaveMargin - m.model[3].y) / scaleY);
         return Draw{&mesh, true, seaHides, false, m.color.a < 1, instance(m), 1};
     };
+    // Shapes made by code are seen from both sides: their winding is the maker's to get right.
+    auto shapeDraw = [&](const MeshDraw& m) {
+        return Draw{&shapeEntry(m).mesh, false, false, true, m.color.a < 1, instance(m), 1};
+    };
+    for (const MeshDraw* m : shapes)
+        draws.push_back(shapeDraw(*m));
     for (const MeshDraw* m : terrains)
         draws.push_back(terrainDraw(*m));
     for (const MeshDraw* m : seeThrough) {
         if (m->terrain)
             draws.push_back(terrainDraw(*m));
+        else if (m->shape)
+            draws.push_back(shapeDraw(*m));
         else
             draws.push_back({&m_primitives.find(m->mesh)->second[detailFor(*m, v, pixelsPerUnit)], false, false,
                              twoSided(*m), true, instance(*m), 1});
@@ -426,17 +454,37 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
 }
 
 void ScenePainter::drawSky(const FrameView& v, const Mat4& viewProj) {
-    GlProgram& p = m_programs->sky[v.nightSky ? 1 : 0];
-    p.use();
-    bindSky(p, v);
-    bindFog(p, v);
-    // Each pixel's far-plane point, less the camera position, is its view direction.
-    p.set("uInvViewProj", glm::inverse(viewProj));
-    p.set("uCamPos", v.cameraPosition);
+    // Half way to the far plane (z = w puts it at the far plane on screen anyway).
+    const bool perspective = v.projection[2][3] != 0;
+    const float far = perspective ? v.projection[3][2] / (v.projection[2][2] + 1) : 1000.0f;
+    const float radius = std::isfinite(far) && far > 0 ? far * 0.5f : 500.0f;
+    auto start = [&](GlProgram& p) {
+        p.use();
+        bindSky(p, v);
+        p.set("uViewProj", viewProj);
+        p.set("uCamPos", v.cameraPosition);
+        p.set("uDomeRadius", radius);
+    };
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE); // the screen-covering triangle winds the other way from the meshes
-    glBindVertexArray(m_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_CULL_FACE); // seen from inside
+    const size_t night = v.nightSky ? 1 : 0;
+    start(m_programs->sky[night]);
+    m_skyDome.draw();
+    // The discs, the halo and the stars add their light onto the dome's.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    if (v.sun) {
+        start(m_programs->sun[night]);
+        glBindVertexArray(m_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    if (v.nightSky) {
+        start(m_programs->stars);
+        glPointSize(2);
+        m_stars.drawPoints();
+        glPointSize(1);
+    }
+    glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }
@@ -598,6 +646,11 @@ Mat4 ScenePainter::drawShadowMap(const FrameView& v) {
     // fill the whole picture, the dearest thing on software GL.
     for (const MeshDraw& m : v.meshes) {
         if (m.color.a < 1 || m.terrain) continue;
+        if (m.shape) {
+            p.set("uModel", m.model);
+            shapeEntry(m).mesh.draw();
+            continue;
+        }
         auto it = m_primitives.find(m.mesh);
         if (it == m_primitives.end()) continue;
         p.set("uModel", m.model);

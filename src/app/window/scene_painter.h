@@ -50,7 +50,17 @@ private:
         int unusedFrames = 0;
     };
     std::map<const platform::physics::TerrainCollider*, TerrainEntry> m_terrains;
+    /// A shape made by code, uploaded once per revision (see MeshFilter::shapeRevision).
+    struct ShapeEntry {
+        bool made = false;
+        GpuMesh mesh; ///< empty when the shape cannot be drawn
+        float radius = 0;
+        int unusedFrames = 0;
+    };
+    const ShapeEntry& shapeEntry(const MeshDraw& m);
+    std::map<uint64_t, ShapeEntry> m_shapes;
     GpuMesh m_seaGrid;
+    GpuMesh m_skyDome, m_stars;
     std::vector<size_t> m_seaBlockStarts; ///< where each part of the sea's patch starts in its indices (see SeaMesh)
     size_t m_seaIndexCount = 0;           ///< the patch's and the band's indices together
     std::unique_ptr<DynamicBuffer> m_stream;

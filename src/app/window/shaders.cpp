@@ -2,7 +2,9 @@
 
 namespace app::window::shaders {
 
-// The sky's colour along a view direction, by day or (with NIGHT_SKY defined) by night.
+// The sky along a view direction, by day or (with NIGHT_SKY defined) by night, in two parts: the
+// gradient with the sun's broad glow, smooth enough to be worked out at the dome's corners, and the
+// narrow discs and halo, worked out per pixel over a small square about the sun.
 //
 // Variants are picked with defines rather than uniforms: software GL runs both sides of a branch on
 // a uniform, so a switched-off feature would still cost its full price on every pixel.
@@ -11,20 +13,25 @@ namespace app::window::shaders {
     "uniform vec3 uHorizon;\n"                                                                                         \
     "uniform vec3 uSunDir;\n"                                                                                          \
     "uniform vec3 uSunColor;\n"                                                                                        \
-    "vec3 skyColor(vec3 dir, float discs) {\n"                                                                         \
+    "vec3 skyGradient(vec3 dir) {\n"                                                                                   \
     "    float y = dir.y;\n"                                                                                           \
-    "    vec3 c = mix(uHorizon, uZenith, sqrt(clamp(y, 0.0, 1.0)));\n"                                                 \
-    "    if (y < 0.0) c = uHorizon * (1.0 + 0.2 * y);\n"                                                               \
-    "    float s = max(dot(dir, uSunDir), 0.0);\n"                                                                     \
-    "    float disc = smoothstep(0.9988, 0.9993, s) * discs;\n"                                                        \
-    "#ifdef NIGHT_SKY\n"                                                                                               \
-    "    c += vec3(0.8, 0.85, 1.0) * disc * 0.8 + uSunColor * pow(s, 60.0) * 0.1;\n"                                   \
-    "#else\n"                                                                                                          \
-    "    // s^180 and s^8 by squaring, the same as pow() for less on software GL.\n"                                   \
-    "    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;\n"                              \
-    "    c += uSunColor * (disc * 1.5 + s32 * s32 * s32 * s32 * s32 * s16 * s4 * 0.35 + s8 * 0.08);\n"                 \
+    "    vec3 c = y < 0.0 ? uHorizon * (1.0 + 0.2 * y) : mix(uHorizon, uZenith, sqrt(y));\n"                           \
+    "#ifndef NIGHT_SKY\n"                                                                                              \
+    "    float s = max(dot(dir, uSunDir), 0.0), s2 = s * s, s4 = s2 * s2;\n"                                           \
+    "    c += uSunColor * (s4 * s4 * 0.08);\n"                                                                         \
     "#endif\n"                                                                                                         \
     "    return c;\n"                                                                                                  \
+    "}\n"                                                                                                              \
+    "vec3 sunDisc(vec3 dir) {\n"                                                                                       \
+    "    float s = max(dot(dir, uSunDir), 0.0);\n"                                                                     \
+    "    float disc = smoothstep(0.9988, 0.9993, s);\n"                                                                \
+    "#ifdef NIGHT_SKY\n"                                                                                               \
+    "    return vec3(0.8, 0.85, 1.0) * disc * 0.8 + uSunColor * pow(s, 60.0) * 0.1;\n"                                 \
+    "#else\n"                                                                                                          \
+    "    // s^180 by squaring, the same as pow() for less on software GL.\n"                                           \
+    "    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;\n"                              \
+    "    return uSunColor * (disc * 1.5 + s32 * s32 * s32 * s32 * s32 * s16 * s4 * 0.35);\n"                           \
+    "#endif\n"                                                                                                         \
     "}\n"
 
 const char* const kLitVertex = R"(
@@ -128,34 +135,57 @@ const char* const kDepthFragment = R"(
 void main() {}
 )";
 
-const char* const kSkyVertex = R"(
-const vec2 kCorners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
-out vec3 vDir;
-// The far-plane point behind each corner, less the camera position, interpolates to each pixel's view direction.
+// The sky, stars and sun all sit on a sphere about the camera drawn at the far plane (z = w), so
+// they only fill pixels nothing else has.
+#define CASTAWAY_FAR_POSITION                                                                                          \
+    "uniform mat4 uViewProj;\n"                                                                                        \
+    "uniform vec3 uCamPos;\n"                                                                                          \
+    "uniform float uDomeRadius;\n"                                                                                     \
+    "vec4 farPosition(vec3 dir) { return (uViewProj * vec4(uCamPos + dir * uDomeRadius, 1.0)).xyww; }\n"
+
+const char* const kSkyVertex = CASTAWAY_SKY_FUNCTION CASTAWAY_FAR_POSITION R"(
+layout(location = 0) in vec3 aPos; // a direction
+out vec3 vColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(kCorners[gl_VertexID], 1.0, 1.0);
-    vDir = far.xyz / far.w - uCamPos;
-    gl_Position = vec4(kCorners[gl_VertexID], 1.0, 1.0);
+    vColor = skyGradient(aPos);
+    gl_Position = farPosition(aPos);
 }
 )";
 
-const char* const kSkyFragment = CASTAWAY_SKY_FUNCTION R"(
+const char* const kVertexColorFragment = R"(
+in vec3 vColor;
+out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
+)";
+
+const char* const kSunVertex = CASTAWAY_FAR_POSITION R"(
+const vec2 kCorners[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1));
+uniform vec3 uSunDir;
+out vec3 vDir;
+// A square about the sun, 22 degrees each way from it: beyond that its halo adds nothing visible.
+void main() {
+    vec3 right = normalize(cross(abs(uSunDir.y) > 0.99 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0), uSunDir));
+    vec3 up = cross(uSunDir, right);
+    vec2 c = kCorners[gl_VertexID] * 0.4;
+    vDir = uSunDir + right * c.x + up * c.y;
+    gl_Position = farPosition(vDir);
+}
+)";
+
+const char* const kSunFragment = CASTAWAY_SKY_FUNCTION R"(
 in vec3 vDir;
 out vec4 oColor;
-float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
+void main() { oColor = vec4(sunDisc(normalize(vDir)), 1.0); }
+)";
+
+const char* const kStarVertex = CASTAWAY_FAR_POSITION R"(
+layout(location = 0) in vec3 aPos;    // a direction
+layout(location = 1) in vec3 aNormal; // x: the star's brightness
+out vec3 vColor;
+// Stars fade out towards the horizon.
 void main() {
-    vec3 dir = normalize(vDir);
-    vec3 c = skyColor(dir, 1.0);
-#ifdef NIGHT_SKY
-    if (dir.y > 0.05) {
-        vec3 cell = floor(dir * 300.0);
-        float star = step(0.997, hash(cell));
-        c += vec3(star) * 0.8 * smoothstep(0.05, 0.3, dir.y);
-    }
-#endif
-    oColor = vec4(c, 1.0);
+    vColor = vec3(aNormal.x * 0.8 * smoothstep(0.05, 0.3, aPos.y));
+    gl_Position = farPosition(aPos);
 }
 )";
 
@@ -368,6 +398,7 @@ void main() {
 )";
 
 #undef CASTAWAY_SKY_FUNCTION
+#undef CASTAWAY_FAR_POSITION
 #undef CASTAWAY_WAVE_CONSTANTS
 
 } // namespace app::window::shaders

@@ -8,7 +8,11 @@ extern const char* const kLitFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
-extern const char* const kSkyFragment;
+extern const char* const kSunVertex;
+extern const char* const kSunFragment;
+extern const char* const kStarVertex;
+/// The colour the vertex stage worked out (vColor), for the sky's dome and the stars.
+extern const char* const kVertexColorFragment;
 extern const char* const kWaterVertex;
 extern const char* const kWaterFragment;
 extern const char* const kUnlitVertex;

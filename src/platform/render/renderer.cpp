@@ -2,6 +2,8 @@
 
 #include "platform/core/type_registry.h"
 
+#include <atomic>
+
 namespace platform::render {
 
 void Renderer::describe(Descriptor<Renderer>& d) {
@@ -38,6 +40,20 @@ Color Renderer::getColor(std::string_view property) const {
 
 void MeshRenderer::describe(Descriptor<MeshRenderer>& d) { d.base<Renderer>(); }
 
-void MeshFilter::describe(Descriptor<MeshFilter>& d) { d.field("mesh", &MeshFilter::mesh); }
+void MeshFilter::describe(Descriptor<MeshFilter>& d) {
+    d.field("mesh", &MeshFilter::mesh).property("triangleCount", &MeshFilter::triangleCount);
+}
+
+void MeshFilter::setShape(MeshShape shape) {
+    // Counted across all filters, so that the window's copy of a shape is never mistaken for another's.
+    static std::atomic<uint64_t> lastRevision{0};
+    m_shape = std::make_shared<const MeshShape>(std::move(shape));
+    m_revision = ++lastRevision;
+}
+
+void MeshFilter::clearShape() {
+    m_shape.reset();
+    m_revision = 0;
+}
 
 } // namespace platform::render

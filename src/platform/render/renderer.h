@@ -5,7 +5,9 @@
 #include "platform/core/codecs.h"
 #include "platform/core/component.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_shape.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,11 +56,25 @@ public:
 /// The built-in shapes the window can draw, each of unit size about the object's origin.
 enum class PrimitiveMesh { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 
-/// Which shape the object's MeshRenderer draws.
+/// Which shape the object's MeshRenderer draws: the primitive `mesh`, or a shape made by code
+/// while one is set. A made shape is not copied into clones (set it on the copy).
 class MeshFilter final : public Component {
 public:
     static void describe(Descriptor<MeshFilter>& d);
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
+
+    /// Draws `shape` from now on; an unusable one (see MeshShape::problem) draws nothing.
+    void setShape(MeshShape shape);
+    void clearShape();
+    /// The shape made by code, or nullptr.
+    const MeshShape* shape() const { return m_shape.get(); }
+    /// Changes whenever the shape does, and no two shapes ever share one (0 without a shape).
+    uint64_t shapeRevision() const { return m_revision; }
+
+private:
+    int triangleCount() const { return m_shape ? static_cast<int>(m_shape->triangles.size() / 3) : 0; }
+    std::shared_ptr<const MeshShape> m_shape;
+    uint64_t m_revision = 0;
 };
 
 } // namespace platform::render

@@ -15,6 +15,7 @@ namespace {
 
 using app::window::collectFrame;
 using platform::GameObject;
+using platform::Vec3;
 using testing_support::TestWorld;
 
 // A camera at the origin looking along +z; layer 8 is culled beyond 50 units.
@@ -156,6 +157,28 @@ TEST(FrameView, QualityLevelsTurnEffectsUpInOrder) {
         EXPECT_EQ(q.bestWater, c.water);
         EXPECT_FLOAT_EQ(q.particleFraction, c.particles);
     }
+}
+
+TEST_F(FrameViewTest, AShapeMadeByCodeReplacesThePrimitiveWhileItCanBeDrawn) {
+    auto* filter = world.object("Near").getComponent<platform::render::MeshFilter>();
+    auto shapeOf = [&] {
+        const auto v = collectFrame(world.engine());
+        for (const auto& m : v.meshes)
+            if (glm::distance(Vec3(m.model[3]), Vec3(0, 0, 40)) < 1e-3f) return std::pair{true, m.shape};
+        return std::pair<bool, const platform::render::MeshShape*>{false, nullptr};
+    };
+    // A single upright triangle: drawn as the object's shape, its top reaching y = 2.
+    filter->setShape({{{-1, 0, 0}, {1, 0, 0}, {0, 2, 0}}, {}, {0, 1, 2}});
+    const auto [drawn, shape] = shapeOf();
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(shape, filter->shape());
+    // An index past the vertices draws nothing rather than reading outside them.
+    filter->setShape({{{-1, 0, 0}, {1, 0, 0}}, {}, {0, 1, 2}});
+    EXPECT_FALSE(shapeOf().first);
+    filter->clearShape();
+    const auto [back, none] = shapeOf();
+    EXPECT_TRUE(back);
+    EXPECT_EQ(none, nullptr);
 }
 
 TEST(FrameView, NoCameraDrawsNothing) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -132,6 +133,36 @@ TEST(MeshData, SeaBandJoinsThePatchEdgeToTheHorizonWithoutACrack) {
                     x == 0 || z == 0 || x == static_cast<uint32_t>(cells) || z == static_cast<uint32_t>(cells);
                 EXPECT_EQ(edgeUses[z * static_cast<uint32_t>(cells + 1) + x] > 0, onEdge) << x << ", " << z;
             }
+    }
+}
+
+TEST(MeshData, AShapeMadeByCodeGetsSmoothNormalsOrIsRefused) {
+    // A roof of two faces meeting at the ridge: the ridge's normals point straight up between them.
+    platform::render::MeshShape roof{{{-1, 0, -1}, {-1, 0, 1}, {0, 1, 1}, {0, 1, -1}, {1, 0, 1}, {1, 0, -1}},
+                                     {},
+                                     {0, 1, 2, 0, 2, 3, 2, 4, 5, 2, 5, 3}};
+    const MeshData m = app::window::shapeMesh(roof);
+    expectWellFormed(m);
+    EXPECT_NEAR(glm::distance(m.vertices[2].normal, Vec3(0, 1, 0)), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(m.vertices[0].normal, glm::normalize(Vec3(-1, 1, 0))), 0, 1e-5f);
+
+    roof.normals.assign(roof.vertices.size(), Vec3(0, 2, 0)); // given normals are kept, made unit length
+    EXPECT_EQ(app::window::shapeMesh(roof).vertices[0].normal, Vec3(0, 1, 0));
+
+    const struct {
+        const char* what;
+        platform::render::MeshShape shape;
+    } bad[] = {
+        {"no triangles", {{{0, 0, 0}}, {}, {}}},
+        {"a part triangle", {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {}, {0, 1}}},
+        {"an index past the vertices", {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {}, {0, 1, 3}}},
+        {"normals of the wrong count", {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}}, {0, 1, 2}}},
+        {"a vertex not a number", {{{0, 0, 0}, {1, 0, 0}, {0, NAN, 0}}, {}, {0, 1, 2}}},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.shape.problem().empty());
+        EXPECT_TRUE(app::window::shapeMesh(c.shape).indices.empty());
     }
 }
 

@@ -158,3 +158,32 @@ TEST_F(RenderStateTest, LinePointsGrowOnWriteAndBadIndicesAreIgnored) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenderStateTest, EveryShapeMadeByCodeHasARevisionOfItsOwn) {
+    ASSERT_TRUE(world.load(R"({"objects": [{"name": "Raft", "components": [{"type": "MeshFilter"}]},
+        {"name": "Sail", "components": [{"type": "MeshFilter"}]}]})"));
+    auto* raft = world.engine().find("Raft")->getComponent<MeshFilter>();
+    auto* sail = world.engine().find("Sail")->getComponent<MeshFilter>();
+    EXPECT_EQ(raft->shape(), nullptr);
+    EXPECT_EQ(raft->shapeRevision(), 0u);
+    const MeshShape triangle{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {}, {0, 1, 2}};
+    raft->setShape(triangle);
+    const uint64_t first = raft->shapeRevision();
+    sail->setShape(triangle);
+    raft->setShape(triangle);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(sail->shapeRevision(), first);
+    EXPECT_NE(raft->shapeRevision(), first) << "the same shape set again is a new revision";
+    EXPECT_NE(raft->shapeRevision(), sail->shapeRevision());
+    Json count;
+    ASSERT_TRUE(readSelector(world.engine(), "Raft:MeshFilter.triangleCount", count).ok());
+    EXPECT_EQ(count, 1);
+    raft->clearShape();
+    EXPECT_EQ(raft->shape(), nullptr);
+    EXPECT_EQ(raft->shapeRevision(), 0u);
+    EXPECT_EQ(raft->mesh, PrimitiveMesh::Cube) << "the primitive is drawn again";
+}
+
+} // namespace
