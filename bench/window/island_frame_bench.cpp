@@ -15,6 +15,7 @@
 #include "app/window/shaders.h"
 #include "bench/figures.h"
 #include "platform/core/engine.h"
+#include "platform/render/quality_settings.h"
 
 #include <epoxy/gl.h>
 
@@ -173,6 +174,14 @@ int main() {
             fill.push_back(timedFrame([&] { quad.draw(); }));
     }
     printBreakdown(*painter, *interface, engine);
+    // The dearest level (shadows and the see-through sea), for reference.
+    auto& quality = engine.system<platform::render::QualitySettings>();
+    const int level = quality.level();
+    quality.setLevel(static_cast<int>(quality.names().size()) - 1);
+    const double best = secondsPerFrame(islandFrame);
+    std::fprintf(stderr, "bench_window: the island at the %s quality level: %.2f ms\n", quality.levelName().c_str(),
+                 best * 1000);
+    quality.setLevel(level);
     const double islandSeconds = median(island), fillSeconds = median(fill);
     std::fprintf(stderr,
                  "bench_window: island %.2f ms, full-screen quad %.2f ms per frame, the game's update %.2f ms (%s)\n",

@@ -233,6 +233,7 @@ std::unique_ptr<ScenePainter> ScenePainter::create(std::string& error) {
     p->m_stars = GpuMesh(starField(kStarCount));
     p->m_stream = std::make_unique<DynamicBuffer>(9, std::initializer_list<int>{3, 4, 2});
     p->m_instances = std::make_unique<InstanceBuffer>();
+    p->m_shadowInstances = std::make_unique<InstanceBuffer>();
     glGenVertexArrays(1, &p->m_emptyVao);
     return p;
 }
@@ -643,18 +644,27 @@ Mat4 ScenePainter::drawShadowMap(const FrameView& v) {
     p.use();
     p.set("uViewProj", viewProj);
     // Terrains only receive: their gentle slopes barely shade themselves, and as casters they would
-    // fill the whole picture, the dearest thing on software GL.
+    // fill the whole picture, the dearest thing on software GL. Casters of one mesh go in one
+    // instanced draw, as in drawSolids (in any order: depth alone comes out the same).
+    std::map<const GpuMesh*, std::vector<const MeshDraw*>> casters;
     for (const MeshDraw& m : v.meshes) {
         if (m.color.a < 1 || m.terrain) continue;
         if (m.shape) {
-            p.set("uModel", m.model);
-            shapeEntry(m).mesh.draw();
-            continue;
+            const GpuMesh& mesh = shapeEntry(m).mesh;
+            if (!mesh.empty()) casters[&mesh].push_back(&m);
+        } else if (auto it = m_primitives.find(m.mesh); it != m_primitives.end()) {
+            casters[&it->second[0]].push_back(&m);
         }
-        auto it = m_primitives.find(m.mesh);
-        if (it == m_primitives.end()) continue;
-        p.set("uModel", m.model);
-        it->second[0].draw();
+    }
+    std::vector<Instance> instances;
+    for (const auto& [mesh, copies] : casters)
+        for (const MeshDraw* m : copies)
+            instances.push_back({m->model, glm::mat3(1), m->color});
+    m_shadowInstances->upload(instances);
+    size_t first = 0;
+    for (const auto& [mesh, copies] : casters) {
+        mesh->drawInstances(*m_shadowInstances, first, static_cast<int>(copies.size()));
+        first += copies.size();
     }
     return viewProj;
 }

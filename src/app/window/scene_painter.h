@@ -64,7 +64,7 @@ private:
     std::vector<size_t> m_seaBlockStarts; ///< where each part of the sea's patch starts in its indices (see SeaMesh)
     size_t m_seaIndexCount = 0;           ///< the patch's and the band's indices together
     std::unique_ptr<DynamicBuffer> m_stream;
-    std::unique_ptr<InstanceBuffer> m_instances;
+    std::unique_ptr<InstanceBuffer> m_instances, m_shadowInstances;
     unsigned m_emptyVao = 0;
     std::unique_ptr<BloomTargets> m_bloom;
     unsigned m_shadowFbo = 0, m_shadowDepth = 0;
