@@ -119,12 +119,12 @@ void readSolids(const Engine& engine, const Camera& cam, FrameView& v) {
         const auto* filter = o.getComponent<MeshFilter>();
         if (!filter) continue;
         const MeshShape* shape = filter->shape();
-        if (shape ? !shape->problem().empty() : filter->mesh == PrimitiveMesh::None) continue;
+        if (shape ? !filter->shapeDrawable() : filter->mesh == PrimitiveMesh::None) continue;
         const float d = glm::distance(o.transform().position(), v.cameraPosition);
         if (!visible(cam, o, d)) continue;
         const Mat4 model = o.transform().localToWorld();
         if (shape) {
-            const auto [lo, hi] = shape->bounds();
+            const auto [lo, hi] = filter->shapeBounds();
             v.meshes.push_back({PrimitiveMesh::None, nullptr, shape, filter->shapeRevision(), model, surfaceColor(*r),
                                 d, topOf(glm::translate(model, (lo + hi) * 0.5f), (hi - lo) * 0.5f)});
         } else {

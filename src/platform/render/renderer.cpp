@@ -1,5 +1,6 @@
 #include "platform/render/renderer.h"
 
+#include "platform/core/log.h"
 #include "platform/core/type_registry.h"
 
 #include <atomic>
@@ -47,6 +48,10 @@ void MeshFilter::describe(Descriptor<MeshFilter>& d) {
 void MeshFilter::setShape(MeshShape shape) {
     // Counted across all filters, so that the window's copy of a shape is never mistaken for another's.
     static std::atomic<uint64_t> lastRevision{0};
+    const std::string problem = shape.problem();
+    if (!problem.empty()) log::warning("a shape made by code cannot be drawn: " + problem);
+    m_drawable = problem.empty();
+    m_bounds = shape.bounds();
     m_shape = std::make_shared<const MeshShape>(std::move(shape));
     m_revision = ++lastRevision;
 }
@@ -54,6 +59,8 @@ void MeshFilter::setShape(MeshShape shape) {
 void MeshFilter::clearShape() {
     m_shape.reset();
     m_revision = 0;
+    m_drawable = false;
+    m_bounds = {Vec3(0), Vec3(0)};
 }
 
 } // namespace platform::render

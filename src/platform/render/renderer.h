@@ -63,11 +63,14 @@ public:
     static void describe(Descriptor<MeshFilter>& d);
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
 
-    /// Draws `shape` from now on; an unusable one (see MeshShape::problem) draws nothing.
+    /// Draws `shape` from now on; an unusable one (see MeshShape::problem) is logged once and draws nothing.
     void setShape(MeshShape shape);
     void clearShape();
     /// The shape made by code, or nullptr.
     const MeshShape* shape() const { return m_shape.get(); }
+    /// Whether the shape can be drawn, and its bounds (MeshShape::bounds), worked out once when it is set.
+    bool shapeDrawable() const { return m_drawable; }
+    std::pair<Vec3, Vec3> shapeBounds() const { return m_bounds; }
     /// Changes whenever the shape does, and no two shapes ever share one (0 without a shape).
     uint64_t shapeRevision() const { return m_revision; }
 
@@ -75,6 +78,8 @@ private:
     int triangleCount() const { return m_shape ? static_cast<int>(m_shape->triangles.size() / 3) : 0; }
     std::shared_ptr<const MeshShape> m_shape;
     uint64_t m_revision = 0;
+    bool m_drawable = false;
+    std::pair<Vec3, Vec3> m_bounds{Vec3(0), Vec3(0)};
 };
 
 } // namespace platform::render
