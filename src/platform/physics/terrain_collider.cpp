@@ -26,9 +26,12 @@ void TerrainCollider::describe(Descriptor<TerrainCollider>& d) {
 
 std::string TerrainCollider::loadHeightmap(const std::string& name) {
     if (name.empty()) return "";
-    const bool safe = name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-                      name.find("..") == std::string::npos && name.front() != '.';
-    if (!safe) return "expected the name of a file in terrains/ (without .txt), not '" + name + "'";
+    const bool safe = name.front() != '.' && name.find("..") == std::string::npos &&
+                      std::none_of(name.begin(), name.end(), [](char c) {
+                          return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+                      });
+    if (!safe)
+        return "expected the name of a file in terrains/ without .txt (no '/', '..', leading '.' or control character)";
     const std::filesystem::path& root = engine().assetRoot();
     if (root.empty()) return "terrain '" + name + "': no asset folder is set";
     std::string error;

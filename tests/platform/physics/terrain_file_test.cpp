@@ -56,6 +56,7 @@ protected:
         std::filesystem::create_directories(m_root / "terrains");
         write("Hill", "0 1 2\n3 4 5\n");
         write("Ragged", "0 1 2\n3 4\n");
+        std::filesystem::create_directories(m_root / "terrains" / "Folder.txt");
         world.engine().setAssetRoot(m_root);
     }
     void write(const std::string& name, const std::string& text) {
@@ -92,11 +93,15 @@ TEST_F(TerrainHeightmapTest, RefusesTheSceneNamingTheTerrainFile) {
         std::string error;
     };
     const std::string where = "t.json: object 'Ground' component 'TerrainCollider' field 'heightmap': ";
+    const std::string badName = where + "expected the name of a file in terrains/ without .txt (no '/', '..', "
+                                        "leading '.' or control character)";
     const Case cases[] = {
         {"Missing", where + file("Missing") + ": no such terrain file"},
         {"Ragged", where + file("Ragged") + ": line 2 has 2 heights, line 1 has 3"},
-        {"../terrains/Hill", where + "expected the name of a file in terrains/ (without .txt), not '../terrains/Hill'"},
-        {".hidden", where + "expected the name of a file in terrains/ (without .txt), not '.hidden'"},
+        {"Folder", where + file("Folder") + ": not a regular file"},
+        {"../terrains/Hill", badName},
+        {".hidden", badName},
+        {"Hill\\u0000x", badName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
