@@ -1,9 +1,11 @@
 // format-scene FILE...: rewrites scene and template files in the house format, in place. A file
-// that is not JSON, or cannot be read or written, is left as it was and named in a message.
+// that is not JSON, not a regular file, or cannot be read or written, is left as it was and named in a
+// message.
 
 #include "platform/core/scene_file.h"
 #include "platform/core/scene_writer.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,9 +14,19 @@
 
 namespace {
 
-// Writes beside the file and renames over it, so a failed write leaves the old text whole.
+// Far above any scene a person edits; what is larger is not read. [Units: bytes]
+constexpr std::uintmax_t kMaxBytes = 64u << 20;
+
+// Writes beside the file (the file a link points to) with its permissions and renames over it, so a
+// failed write leaves the old text whole.
 bool replaceFile(const std::filesystem::path& file, const std::string& text, std::string& error) {
-    std::filesystem::path temporary = file;
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::canonical(file, ec);
+    if (ec) {
+        error = file.string() + ": cannot be replaced";
+        return false;
+    }
+    std::filesystem::path temporary = target;
     temporary += ".formatting";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -27,8 +39,8 @@ bool replaceFile(const std::filesystem::path& file, const std::string& text, std
             return false;
         }
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
+    std::filesystem::permissions(temporary, std::filesystem::status(target, ec).permissions(), ec);
+    std::filesystem::rename(temporary, target, ec);
     if (ec) {
         std::filesystem::remove(temporary, ec);
         error = file.string() + ": cannot be replaced";
@@ -48,7 +60,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path file = argv[i];
         std::string text, formatted, error;
-        if (!platform::readTextFile(file, text)) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) {
+            error = file.string() + ": no such file";
+        } else if (!std::filesystem::is_regular_file(file, ec)) {
+            error = file.string() + ": not a regular file";
+        } else if (std::filesystem::file_size(file, ec) > kMaxBytes || ec) {
+            error = file.string() + ": larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
+        } else if (!platform::readTextFile(file, text)) {
             error = file.string() + ": cannot be read";
         } else if (platform::formatSceneText(text, file.string(), formatted, error) && formatted != text &&
                    replaceFile(file, formatted, error)) {
