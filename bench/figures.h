@@ -3,10 +3,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
 namespace bench {
+
+/// The middle value of `values` (not empty).
+inline double median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
 
 /// Median wall time of `repeats` runs of `work`, after one warm-up run. [Units: s]
 template <class F> double medianSeconds(F&& work, int repeats = 15) {
@@ -17,8 +25,7 @@ template <class F> double medianSeconds(F&& work, int repeats = 15) {
         work();
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    std::nth_element(times.begin(), times.begin() + repeats / 2, times.end());
-    return times[static_cast<size_t>(repeats / 2)];
+    return median(std::move(times));
 }
 
 /// Prints one "figure <name> <value> <unit>" line, the form bench/run collects.

@@ -65,6 +65,7 @@ public:
 
     /// A field whose scene and script values must pass `check`, which returns an error sentence or "".
     ///   d.field("oxyFallRate", &PlayerVitals::oxyFallRate, [](float v) { return v > 0 ? "" : "must be above 0"; });
+    /// A check taking the object first, `(T&, const M&)`, may also set the fields the value stands for.
     template <class M, class Check> Descriptor& field(std::string name, M T::*member, Check check) {
         field(std::move(name), member);
         Member& m = m_info.members.back();
@@ -72,7 +73,11 @@ public:
             M value{};
             Status s = valueType<M>()->fromJson(&value, j, ctx);
             if (!s.ok()) return s;
-            std::string error = check(static_cast<const M&>(value));
+            std::string error;
+            if constexpr (std::is_invocable_v<Check, T&, const M&>)
+                error = check(*static_cast<T*>(o), static_cast<const M&>(value));
+            else
+                error = check(static_cast<const M&>(value));
             if (!error.empty()) return Status::fail(std::move(error));
             static_cast<T*>(o)->*member = std::move(value);
             return Status::success();

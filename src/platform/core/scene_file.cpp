@@ -256,6 +256,10 @@ bool parseJson(const std::string& text, const std::string& label, Json& out, std
 
 } // namespace
 
+bool parseSceneJson(const std::string& text, const std::string& label, Json& out, std::string& error) {
+    return parseJson(text, label, out, error);
+}
+
 SceneData parseScene(Engine& engine, const std::string& text, const std::string& label) {
     SceneData out;
     Json j;

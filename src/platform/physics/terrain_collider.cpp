@@ -1,9 +1,11 @@
 #include "platform/physics/terrain_collider.h"
 
 #include "platform/core/descriptor.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/bullet_util.h"
+#include "platform/physics/terrain_file.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
@@ -17,7 +19,28 @@ void TerrainCollider::describe(Descriptor<TerrainCollider>& d) {
         .field("columns", &TerrainCollider::columns)
         .field("rows", &TerrainCollider::rows)
         .field("size", &TerrainCollider::size)
-        .field("heights", &TerrainCollider::heights);
+        .field("heights", &TerrainCollider::heights)
+        .field("heightmap", &TerrainCollider::heightmap,
+               [](TerrainCollider& t, const std::string& name) { return t.loadHeightmap(name); });
+}
+
+std::string TerrainCollider::loadHeightmap(const std::string& name) {
+    if (name.empty()) return "";
+    const bool safe = name.front() != '.' && name.find("..") == std::string::npos &&
+                      std::none_of(name.begin(), name.end(), [](char c) {
+                          return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+                      });
+    if (!safe)
+        return "expected the name of a file in terrains/ without .txt (no '/', '..', leading '.' or control character)";
+    const std::filesystem::path& root = engine().assetRoot();
+    if (root.empty()) return "terrain '" + name + "': no asset folder is set";
+    std::string error;
+    std::optional<HeightGrid> grid = readHeightGrid(root / "terrains" / (name + ".txt"), error);
+    if (!grid) return error;
+    columns = grid->columns;
+    rows = grid->rows;
+    heights = std::move(grid->heights);
+    return "";
 }
 
 bool TerrainCollider::valid() const {

@@ -7,7 +7,8 @@ namespace platform::physics {
 
 /// `columns` × `rows` height samples ([Units: world units], row-major: heights[z * columns + x])
 /// spread evenly over `size` (x extent, z extent). Edits apply at the next step; large in-place edits may need
-/// refreshShape().
+/// refreshShape(). Setting `heightmap` to a name reads columns, rows and heights from the asset folder's
+/// terrains/<name>.txt (see terrain_file.h); a file that cannot be used is refused and changes nothing.
 class TerrainCollider final : public Collider {
 public:
     static void describe(Descriptor<TerrainCollider>& d);
@@ -16,6 +17,10 @@ public:
     int rows = 0;
     Vec2 size{1};
     std::vector<float> heights;
+    std::string heightmap; ///< the terrain file the heights came from, or empty when given inline
+
+    /// Reads terrains/<name>.txt into columns, rows and heights; an error sentence naming the file, or "".
+    std::string loadHeightmap(const std::string& name);
 
     /// True when the fields describe a usable grid (at least 2 × 2 samples, matching count, positive size).
     bool valid() const;
