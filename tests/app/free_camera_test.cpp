@@ -1,4 +1,4 @@
-#include "app/window/free_camera.h"
+#include "app/free_camera.h"
 
 #include "app/register_types.h"
 #include "platform/input/input_system.h"

@@ -3,7 +3,7 @@
 
 #include "platform/core/component.h"
 
-namespace app::window {
+namespace app {
 
 /// Moves its object along its own forward and right by "Vertical" and "Horizontal", up with "Jump",
 /// and turns it by "Mouse X" (yaw) and "Mouse Y" (pitch, held within ±89 degrees).
@@ -22,7 +22,7 @@ private:
     float m_yaw = 0, m_pitch = 0;
 };
 
-/// Registers the window folder's scene components (idempotent).
+/// Registers the windowed game's own scene components (idempotent).
 void registerWindowTypes();
 
-} // namespace app::window
+} // namespace app

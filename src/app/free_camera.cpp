@@ -1,4 +1,4 @@
-#include "app/window/free_camera.h"
+#include "app/free_camera.h"
 
 #include "platform/core/descriptor.h"
 #include "platform/core/engine.h"
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace app::window {
+namespace app {
 
 using namespace platform;
 
@@ -47,4 +47,4 @@ void registerWindowTypes() {
     (void)done;
 }
 
-} // namespace app::window
+} // namespace app
