@@ -1,5 +1,15 @@
 #pragma once
 // ScenePainter: draws a FrameView with OpenGL 3.3 (sky, solids, terrain, sea, particles, rain, lines, bloom).
+//
+// One file per pass:
+//   scene_painter.cpp          the programs, the order of the passes in a frame, fog
+//   scene_painter_shadows.cpp  the sun's depth picture of the solids
+//   scene_painter_solids.cpp   primitives, shapes made by code and terrains, lit and culled
+//   scene_painter_sky.cpp      the dome, the sun's disc and the stars
+//   scene_painter_sea.cpp      the wavy patch in view and the band to the horizon
+//   scene_painter_effects.cpp  lines, particles and rain
+//   scene_painter_bloom.cpp    the off-screen scene, its bright parts blurred and added back
+// What the passes share is in scene_painter_parts.h; what the camera cannot see, in frame/culling.h.
 
 #include "app/window/frame/frame_view.h"
 #include "app/window/gl/gl_program.h"
@@ -26,6 +36,12 @@ private:
     ScenePainter() = default;
     struct Programs;
     struct BloomTargets;
+    /// The sun's depth picture and its framebuffer (m_shadowFbo stays 0 when GL cannot draw into it).
+    void createShadowTarget();
+    /// The sea's patch and band, and where each part of the patch starts.
+    void createSea();
+    /// The sky's dome and the stars.
+    void createSky();
     /// `pixelsPerUnit`: how many pixels tall one world unit looks at distance 1 (at any distance when orthographic).
     void drawSolids(const FrameView& v, const platform::Mat4& viewProj, bool shadows, float pixelsPerUnit);
     void drawSky(const FrameView& v, const platform::Mat4& viewProj);
