@@ -29,8 +29,7 @@ struct ScenePainter::BloomTargets {
     void release();
 };
 
-/// More than the waves rise or fall: the sea's culling box and the solids' clip under the sea use it. [Units: world
-/// units]
+/// More than the waves rise or fall, for the sea's culling and the clip below it. [Units: world units]
 inline constexpr float kWaveMargin = 0.5f;
 
 } // namespace app::window
