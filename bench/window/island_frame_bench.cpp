@@ -7,12 +7,12 @@
 // to standard error; the core and physics benchmarks measure it).
 
 #include "app/register_types.h"
-#include "app/window/frame_view.h"
-#include "app/window/gl_program.h"
+#include "app/window/frame/frame_view.h"
+#include "app/window/gl/gl_program.h"
+#include "app/window/gl/interface_painter.h"
+#include "app/window/gl/scene_painter.h"
+#include "app/window/gl/shaders.h"
 #include "app/window/gl_window.h"
-#include "app/window/interface_painter.h"
-#include "app/window/scene_painter.h"
-#include "app/window/shaders.h"
 #include "bench/figures.h"
 #include "platform/core/engine.h"
 #include "platform/render/quality_settings.h"

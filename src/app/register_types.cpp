@@ -1,8 +1,8 @@
 #include "app/register_types.h"
 
+#include "app/free_camera.h"
 #include "app/sandbox/sandbox_demo.h"
 #include "app/script_runner.h"
-#include "app/window/free_camera.h"
 #include "combat/register_types.h"
 #include "inventory/register_types.h"
 #include "platform/audio/register_types.h"
@@ -34,7 +34,7 @@ void registerAllTypes() {
     game::registerSurvivalTypes();
     game::registerCombatTypes();
     game::registerPresentationTypes();
-    window::registerWindowTypes();
+    registerWindowTypes();
     registerSandboxTypes();
 }
 

@@ -1,6 +1,6 @@
 // Checks a screenshot of the first island: sky above the horizon, sea below it, an island near the centre.
 
-#include "app/window/screenshot.h"
+#include "app/window/gl/screenshot.h"
 
 #include <cstdio>
 #include <cstdlib>

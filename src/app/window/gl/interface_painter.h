@@ -1,0 +1,79 @@
+#pragma once
+// InterfacePainter: draws canvases (images with fills, texts, outlines), the immediate-mode overlay,
+// the frame-rate overlay, the advert card and the pause card over the scene.
+
+#include "app/window/gl/gl_program.h"
+#include "app/window/gl/gpu_mesh.h"
+#include "app/window/text/glyph_atlas.h"
+#include "platform/ui/rect.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class Engine;
+}
+namespace platform::ui {
+struct Sprite;
+}
+
+namespace app::window {
+
+enum class PauseChoice { None, Resume, Quit };
+
+/// Where the pause card and its two buttons sit on a screen of `width` × `height` pixels (bottom-left origin).
+struct PauseCardLayout {
+    platform::ui::Rect card, resume, quit;
+};
+PauseCardLayout pauseCardLayout(int width, int height);
+
+class InterfacePainter {
+public:
+    static std::unique_ptr<InterfacePainter> create(std::string& error);
+    ~InterfacePainter();
+
+    /// The running canvases in sort order, then the overlay's items.
+    void draw(const platform::Engine& engine, int width, int height);
+    /// "NN fps, N.N ms" in the top-left corner.
+    void drawFps(double frameSeconds, int width, int height);
+    /// The dimmed screen with the pause card (resume, quit).
+    void drawPauseCard(int width, int height);
+    /// Which button of the pause card holds `pixel` (bottom-left origin).
+    PauseChoice pauseCardHit(platform::Vec2 pixel, int width, int height) const;
+    /// The dimmed screen with the advert card: its placement, the seconds left and a Skip button.
+    void drawAdvertCard(std::string_view placement, float remainingSeconds, int width, int height);
+
+private:
+    InterfacePainter() = default;
+    enum class Texture { White, Glyphs, Sprite };
+    void begin(int width, int height);
+    void flush();
+    void use(Texture kind, const platform::ui::Sprite* sprite = nullptr);
+    void rect(platform::ui::Rect r, platform::Vec4 color, platform::Vec2 uvMin = {0, 0}, platform::Vec2 uvMax = {1, 1});
+    void frame(platform::ui::Rect r, platform::Vec4 color, float thickness);
+    /// Draws one line of text with its baseline's left end at `pen`.
+    void text(std::string_view utf8, platform::Vec2 pen, int pixelSize, platform::Vec4 color);
+    /// Text wrapped to the width of `r` and aligned by (ax, ay) in 0..1 (0 left/bottom): each line
+    /// by ax, the block by ay; a block taller than `r` overflows it.
+    void textIn(std::string_view utf8, platform::ui::Rect r, int pixelSize, platform::Vec4 color, float ax, float ay);
+    /// Starts a modal card: the screen dimmed by `dim` (alpha), then the framed card in `fill`.
+    void beginCard(int width, int height, platform::ui::Rect card, float dim, platform::Vec4 fill);
+    void scissor(const platform::ui::Rect* clip);
+    unsigned spriteTexture(const platform::ui::Sprite& sprite);
+
+    std::unique_ptr<GlProgram> m_program;
+    std::unique_ptr<GlyphAtlas> m_atlas;
+    std::unique_ptr<DynamicBuffer> m_buffer;
+    std::vector<float> m_vertices;
+    unsigned m_white = 0, m_glyphTexture = 0;
+    int m_glyphTextureHeight = 0; ///< the height the glyph texture was made with [Units: px]
+    int m_glyphVertexHeight = 0;  ///< the atlas height pending glyph vertices were made for [Units: px]
+    Texture m_kind = Texture::White;
+    const platform::ui::Sprite* m_sprite = nullptr;
+    std::map<const platform::ui::Sprite*, unsigned> m_sprites;
+    int m_width = 1, m_height = 1;
+};
+
+} // namespace app::window

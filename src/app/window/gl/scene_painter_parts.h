@@ -1,0 +1,35 @@
+#pragma once
+// What the scene painter's passes share (see the index in scene_painter.h): its programs, its bloom
+// targets and how far the waves reach.
+
+#include "app/window/gl/scene_painter.h"
+
+#include <vector>
+
+namespace app::window {
+
+// Each variant is its own program (see shaders.cpp for why): lit by [shadows][point lights][terrain],
+// the sky's dome and the sun by night, the sea by water mode.
+struct ScenePainter::Programs {
+    std::vector<GlProgram> lit, sky, sun, water;
+    GlProgram unlit, bright, blur, composite, depth, stars;
+
+    GlProgram& litFor(bool shadows, bool points, bool terrain) {
+        return lit[(shadows ? 4u : 0u) + (points ? 2u : 0u) + (terrain ? 1u : 0u)];
+    }
+};
+
+// The off-screen colour target the scene is drawn into when bloom is on, and two smaller blur targets.
+struct ScenePainter::BloomTargets {
+    int width = 0, height = 0;
+    unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    unsigned glowFbo[2] = {0, 0}, glowColor[2] = {0, 0};
+
+    ~BloomTargets();
+    void release();
+};
+
+/// More than the waves rise or fall, for the sea's culling and the clip below it. [Units: world units]
+inline constexpr float kWaveMargin = 0.5f;
+
+} // namespace app::window

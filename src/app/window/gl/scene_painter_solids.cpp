@@ -1,0 +1,184 @@
+#include "app/window/gl/scene_painter_parts.h"
+
+#include "app/window/frame/culling.h"
+#include "platform/physics/terrain_collider.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace app::window {
+
+using namespace platform;
+
+namespace {
+
+uint64_t terrainSignature(const physics::TerrainCollider& t) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(&t.columns, sizeof t.columns);
+    mix(&t.rows, sizeof t.rows);
+    mix(&t.size, sizeof t.size);
+    mix(t.heights.data(), t.heights.size() * sizeof(float));
+    return h;
+}
+
+} // namespace
+
+const GpuMesh& ScenePainter::terrainMesh(const physics::TerrainCollider& terrain, float splitHeight) {
+    TerrainEntry& e = m_terrains[&terrain];
+    e.unusedFrames = 0;
+    const uint64_t sig = terrainSignature(terrain);
+    if (e.mesh.empty() || e.signature != sig || std::abs(e.split - splitHeight) > 0.25f) {
+        e.mesh = GpuMesh(window::terrainMesh(terrain, splitHeight));
+        e.signature = sig;
+        e.split = splitHeight;
+    }
+    return e.mesh;
+}
+
+const ScenePainter::ShapeEntry& ScenePainter::shapeEntry(const MeshDraw& m) {
+    ShapeEntry& e = m_shapes[m.shapeRevision];
+    e.unusedFrames = 0;
+    if (!e.made) {
+        e.mesh = GpuMesh(shapeMesh(*m.shape));
+        e.radius = m.shape->radius();
+        e.made = true;
+    }
+    return e;
+}
+
+void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool shadows, float pixelsPerUnit) {
+    const bool seaHides =
+        v.sea.present && v.sea.mode != render::WaterMode::Refractive && v.cameraPosition.y > v.sea.height + kWaveMargin;
+    const bool points = !v.pointLights.empty();
+    for (bool terrain : {false, true}) {
+        GlProgram& p = m_programs->litFor(shadows, points, terrain);
+        p.use();
+        bindFog(p, v);
+        p.set("uViewProj", viewProj);
+        p.set("uSunDir", v.sun ? v.sunDirection : Vec3(0, 1, 0));
+        p.set("uSunColor", v.sun ? v.sunColor : Vec3(0));
+        p.set("uAmbient", v.ambient);
+        p.set("uCamPos", v.cameraPosition);
+        p.set("uSeaHeight", v.sea.height);
+        p.set("uSeaDepthScale", v.sea.present ? 1.0f / 14.0f : 0.0f);
+        p.set("uSeaColor", Vec3(v.sea.color));
+        // Some GLs clip by a written distance even with its clip plane off, so an unused one must pass all.
+        p.set("uClipBelow", seaHides ? v.sea.height - kWaveMargin : -1e30f);
+        p.set("uPointCount", static_cast<int>(v.pointLights.size()));
+        for (size_t i = 0; i < v.pointLights.size(); ++i) {
+            const std::string idx = "[" + std::to_string(i) + "]";
+            p.set(("uPointPos" + idx).c_str(), v.pointLights[i].position);
+            p.set(("uPointColor" + idx).c_str(), v.pointLights[i].color);
+            p.set(("uPointRange" + idx).c_str(), v.pointLights[i].range);
+        }
+    }
+    // What to draw, in order: the opaque primitives gathered by mesh (software GL pays dearly for
+    // each draw that changes a uniform, so each mesh's copies go in one instanced draw), then the
+    // terrains, then the see-through solids back to front, one by one.
+    struct Draw {
+        const GpuMesh* mesh;
+        bool terrain, aboveOnly, twoSided, blend;
+        size_t first;
+        int count;
+    };
+    std::vector<Draw> draws;
+    std::vector<Instance> instances;
+    auto instance = [&](const MeshDraw& m) {
+        instances.push_back({m.model, glm::transpose(glm::inverse(glm::mat3(m.model))), m.color});
+        return instances.size() - 1;
+    };
+    const std::array<Vec4, 6> planes = frustumPlanes(viewProj);
+    // By mesh and detail level, so that the order of the draws is the same on every run.
+    std::map<std::pair<render::PrimitiveMesh, size_t>, std::vector<const MeshDraw*>> opaque;
+    std::vector<const MeshDraw*> terrains, seeThrough;
+    std::vector<const MeshDraw*> shapes;
+    for (const MeshDraw& m : v.meshes) {
+        if (m.terrain) {
+            (m.color.a < 1 ? seeThrough : terrains).push_back(&m);
+            continue;
+        }
+        if (m.shape) {
+            const ShapeEntry& e = shapeEntry(m);
+            if (!e.mesh.empty() && mayShow(planes, m, e.radius)) (m.color.a < 1 ? seeThrough : shapes).push_back(&m);
+            continue;
+        }
+        auto it = m_primitives.find(m.mesh);
+        if (it == m_primitives.end() || !mayShow(planes, m, boundingRadius(m.mesh))) continue;
+        if (m.color.a < 1)
+            seeThrough.push_back(&m);
+        else
+            opaque[{m.mesh, detailFor(m, v, pixelsPerUnit)}].push_back(&m);
+    }
+    // Flat planes and quads are seen from both sides; a terrain only from above.
+    auto twoSided = [](const MeshDraw& m) {
+        return !m.terrain && (m.mesh == render::PrimitiveMesh::Plane || m.mesh == render::PrimitiveMesh::Quad);
+    };
+    for (const auto& [key, copies] : opaque) {
+        const size_t first = instances.size();
+        for (const MeshDraw* m : copies)
+            instance(*m);
+        draws.push_back({&m_primitives.find(key.first)->second[key.second], false, false, twoSided(*copies.front()),
+                         false, first, static_cast<int>(copies.size())});
+    }
+    // Below an opaque sea (seen from above it) a terrain's deep slopes could never show.
+    auto terrainDraw = [&](const MeshDraw& m) {
+        const float scaleY = std::max(std::abs(m.model[1].y), 1e-6f);
+        const GpuMesh& mesh = terrainMesh(*m.terrain, (v.sea.height - kWaveMargin - m.model[3].y) / scaleY);
+        return Draw{&mesh, true, seaHides, false, m.color.a < 1, instance(m), 1};
+    };
+    // Shapes made by code are seen from both sides: their winding is the maker's to get right.
+    auto shapeDraw = [&](const MeshDraw& m) {
+        return Draw{&shapeEntry(m).mesh, false, false, true, m.color.a < 1, instance(m), 1};
+    };
+    for (const MeshDraw* m : shapes)
+        draws.push_back(shapeDraw(*m));
+    for (const MeshDraw* m : terrains)
+        draws.push_back(terrainDraw(*m));
+    for (const MeshDraw* m : seeThrough) {
+        if (m->terrain)
+            draws.push_back(terrainDraw(*m));
+        else if (m->shape)
+            draws.push_back(shapeDraw(*m));
+        else
+            draws.push_back({&m_primitives.find(m->mesh)->second[detailFor(*m, v, pixelsPerUnit)], false, false,
+                             twoSided(*m), true, instance(*m), 1});
+    }
+    m_instances->upload(instances);
+
+    // Seen from above an opaque sea, whatever lies below the lowest wave could never show: clipping it
+    // away saves shading the sea floor's slopes only for the sea to cover them.
+    if (seaHides) glEnable(GL_CLIP_DISTANCE0);
+    bool blending = false;
+    const GlProgram* current = nullptr;
+    for (const Draw& d : draws) {
+        if (d.blend && !blending) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            blending = true;
+        }
+        GlProgram& p = m_programs->litFor(shadows, points, d.terrain);
+        if (&p != current) {
+            p.use();
+            current = &p;
+        }
+        if (d.twoSided) glDisable(GL_CULL_FACE);
+        d.mesh->drawInstances(*m_instances, d.first, d.count, d.aboveOnly);
+        if (d.twoSided) glEnable(GL_CULL_FACE);
+    }
+    if (blending) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_CLIP_DISTANCE0);
+}
+
+} // namespace app::window

@@ -1,0 +1,70 @@
+#include "app/window/frame/frame_view.h"
+#include "app/window/gl/scene_painter.h"
+#include "app/window/gl/screenshot.h"
+#include "app/window/gl_window.h"
+
+#include "app/register_types.h"
+#include "platform/render/renderer.h"
+#include "test_world.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::TestWorld;
+
+constexpr int kWidth = 160, kHeight = 90;
+
+// Three cubes in a row before a camera looking along +z (one mesh, so one batch of copies, each
+// its own colour) under a sun behind the camera, and a sheet above them whose shape code makes.
+const char* const kScene = R"({"name": "Row", "objects": [
+  {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+  {"name": "Sun", "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 1}}]},
+  {"name": "Left", "position": [-1.5, 0, 6], "components": [
+    {"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer", "fields": {"materials": ["materials/red"]}}]},
+  {"name": "Middle", "position": [0, 0, 6], "components": [
+    {"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer", "fields": {"materials": ["materials/green"]}}]},
+  {"name": "Right", "position": [1.5, 0, 6], "components": [
+    {"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer", "fields": {"materials": ["materials/blue"]}}]},
+  {"name": "Sheet", "position": [0, 1.6, 6], "components": [
+    {"type": "MeshFilter", "fields": {"mesh": "None"}}, {"type": "MeshRenderer", "fields": {"materials": ["materials/yellow"]}}]}
+]})";
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb rgbAt(const app::window::Picture& p, int x, int y) {
+    const uint32_t c = p.at(x, y);
+    return {static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)};
+}
+
+TEST(ScenePainter, DrawsEachCopyInItsOwnColourAndShapesMadeByCode) {
+    std::string error;
+    auto window = app::window::GlWindow::openHidden(kWidth, kHeight, error);
+    if (!window) GTEST_SKIP() << "no OpenGL to draw with here: " << error;
+    auto painter = app::window::ScenePainter::create(error);
+    ASSERT_TRUE(painter) << error;
+
+    app::registerAllTypes();
+    TestWorld world;
+    ASSERT_TRUE(world.load(kScene));
+    world.engine().setScreenSize(kWidth, kHeight);
+    world.object("Sheet").getComponent<platform::render::MeshFilter>()->setShape(
+        {{{-0.5f, -0.3f, 0}, {0.5f, -0.3f, 0}, {0.5f, 0.3f, 0}, {-0.5f, 0.3f, 0}}, {}, {0, 1, 2, 0, 2, 3}});
+    world.frames(1);
+    painter->draw(app::window::collectFrame(world.engine()), kWidth, kHeight);
+    const app::window::Picture picture = app::window::readFramebuffer(kWidth, kHeight);
+
+    // The cubes' faces land about 21 pixels either side of the centre, the sheet 23 above it.
+    const Rgb left = rgbAt(picture, 59, 45), middle = rgbAt(picture, 80, 45), right = rgbAt(picture, 101, 45);
+    EXPECT_GT(left.r, left.g + left.b + 60) << "red on the left";
+    EXPECT_GT(middle.g, middle.r + middle.b + 60) << "green in the middle";
+    EXPECT_GT(right.b, right.r + right.g + 60) << "blue on the right";
+    const Rgb sheet = rgbAt(picture, 80, 22);
+    EXPECT_GT(std::min(sheet.r, sheet.g), sheet.b + 40) << "the yellow sheet above";
+    const Rgb corner = rgbAt(picture, 2, 2), gap = rgbAt(picture, 80, 80);
+    EXPECT_GT(corner.b, corner.r) << "the clear colour where nothing is";
+    EXPECT_GT(gap.b, gap.r) << "nothing below the row";
+}
+
+} // namespace
