@@ -17,9 +17,10 @@ std::filesystem::path assetRoot(const Options& options) {
 platform::Status setUpEngine(platform::Engine& engine, const Options& options, const char* defaultScene) {
     registerAllTypes();
     engine.setAssetRoot(assetRoot(options));
-    // Scripts and tests must not touch the player's saved game unless they name a file.
+    // Scripts, tests and recordings must not touch the player's saved game unless they name a file:
+    // a recording starts from a new game, as its replay does.
     std::filesystem::path prefs = options.prefs;
-    if (prefs.empty() && !options.headless && options.screenshot.empty())
+    if (prefs.empty() && !options.headless && options.screenshot.empty() && options.record.empty())
         prefs = platform::prefs::PreferenceStore::defaultPath();
     engine.system<platform::prefs::Preferences>().setPath(prefs);
     if (!options.sceneFile.empty()) return engine.loadSceneFile(options.sceneFile);

@@ -16,7 +16,7 @@ namespace app {
 std::filesystem::path assetRoot(const Options& options);
 
 /// Registers every type, points the engine at the assets and the preference file (--prefs; the
-/// windowed game defaults to the user's store; headless runs and screenshots keep them in memory), then
+/// windowed game defaults to the user's store; headless runs, screenshots and recordings keep them in memory), then
 /// loads --scene-file, --scene or `defaultScene`.
 platform::Status setUpEngine(platform::Engine& engine, const Options& options, const char* defaultScene);
 

@@ -11,6 +11,7 @@ const char* usage() {
     return "usage: castaway [--headless] [--scene NAME | --scene-file FILE] [--seed N] [--frame-time S]\n"
            "                [--prefs FILE] [--script FILE] [--assets DIR]\n"
            "                [--width PX] [--height PX] [--fullscreen] [--fps] [--screenshot FILE [--frames N]]\n"
+           "                [--record FILE]\n"
            "  --headless      run without a window (a fixed frame time; the same seed and script give the same run)\n"
            "  --scene NAME    load assets/scenes/NAME.json (default: Game in the window, Sandbox headless)\n"
            "  --scene-file F  load the scene file F\n"
@@ -25,6 +26,8 @@ const char* usage() {
            "  --fps           show the frame-rate overlay (F3 toggles it)\n"
            "  --screenshot F  draw --frames frames (default 3), write the PNG F and exit\n"
            "  --frames N      frames drawn before the screenshot, 1..100000\n"
+           "  --record F      write the window's input to F as a headless script (a new game: preferences\n"
+           "                  stay in memory unless --prefs is given); --headless --script F replays it\n"
            "keys in the window: WASD or arrows move, Space rises, right-drag or Tab (capture) looks,\n"
            "                    Esc pauses, F11 fullscreen, F3 frame rate\n";
 }
@@ -58,13 +61,14 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--scene" || arg == "--scene-file" || arg == "--prefs" || arg == "--script" ||
-                   arg == "--assets") {
+                   arg == "--assets" || arg == "--record") {
             const char* v = value(argv[i]);
             if (!v) return std::nullopt;
             std::string& target = arg == "--scene"        ? o.scene
                                   : arg == "--scene-file" ? o.sceneFile
                                   : arg == "--prefs"      ? o.prefs
                                   : arg == "--script"     ? o.script
+                                  : arg == "--record"     ? o.record
                                                           : o.assets;
             target = v;
         } else if (arg == "--seed") {
@@ -124,6 +128,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     }
     if (!o.screenshot.empty() && o.headless) {
         error = "--screenshot needs the window, not --headless";
+        return std::nullopt;
+    }
+    if (!o.record.empty() && (o.headless || !o.screenshot.empty())) {
+        error = "--record needs the window, not --headless or --screenshot";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 3;

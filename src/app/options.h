@@ -23,6 +23,7 @@ struct Options {
     bool fps = false;        ///< --fps, the frame-rate overlay from the start (F3 toggles it)
     std::string screenshot;  ///< --screenshot FILE, a PNG written after --frames frames, then exit
     int frames = 0;          ///< --frames N [Limit: 1..100000] frames drawn before the screenshot
+    std::string record;      ///< --record FILE, the window's input written as a headless script
 };
 
 /// Parses argv; on a bad argument returns nothing and sets `error` to one sentence.

@@ -50,14 +50,36 @@ bool only(const Json& step, std::initializer_list<const char*> keys) {
 
 } // namespace
 
+Json sceneDumpLine(platform::Engine& engine) {
+    return Json{{"frame", engine.frameCount()},
+                {"time", platform::floatToJson(engine.time())},
+                {"scene", engine.sceneName()},
+                {"objects", platform::dumpScene(engine)}};
+}
+
 Status ScriptRunner::runStep(const Json& step) {
     if (!step.is_object()) return Status::fail("a step is an object");
     if (step.contains("frames")) {
-        if (!only(step, {"frames"}) || !step["frames"].is_number_integer() || step["frames"].get<int64_t>() < 0 ||
+        if (!only(step, {"frames", "dt"}) || !step["frames"].is_number_integer() || step["frames"].get<int64_t>() < 0 ||
             step["frames"].get<int64_t>() > 100000000)
             return Status::fail("expected {\"frames\": N} with N >= 0");
+        float dt = m_frameTime;
+        if (step.contains("dt")) {
+            const Json& d = step["dt"];
+            if (!d.is_number() || !(d.get<double>() > 0 && d.get<double>() <= 1))
+                return Status::fail("\"dt\" needs seconds above 0 and at most 1");
+            dt = d.get<float>();
+        }
         for (int64_t n = step["frames"].get<int64_t>(); n > 0; --n)
-            m_engine.frame(m_frameTime);
+            m_engine.frame(dt);
+        return Status::success();
+    }
+    if (step.contains("screen")) {
+        const Json& s = step["screen"];
+        auto pixels = [](const Json& v) { return v.is_number_integer() && v >= 1 && v <= 16384; };
+        if (!only(step, {"screen"}) || !s.is_array() || s.size() != 2 || !pixels(s[0]) || !pixels(s[1]))
+            return Status::fail("expected {\"screen\": [WIDTH, HEIGHT]} in pixels, 1..16384");
+        m_engine.setScreenSize(s[0].get<int>(), s[1].get<int>());
         return Status::success();
     }
     if (step.contains("seconds")) {
@@ -83,11 +105,7 @@ Status ScriptRunner::runStep(const Json& step) {
         if (!only(step, {"dump"})) return Status::fail("expected {\"dump\": [SELECTOR, ...]} or {\"dump\": \"*\"}");
         const Json& what = step["dump"];
         if (what.is_string() && what.get<std::string>() == "*") {
-            Json line{{"frame", m_engine.frameCount()},
-                      {"time", platform::floatToJson(m_engine.time())},
-                      {"scene", m_engine.sceneName()},
-                      {"objects", platform::dumpScene(m_engine)}};
-            m_out << line.dump() << '\n' << std::flush;
+            m_out << sceneDumpLine(m_engine).dump() << '\n' << std::flush;
             return Status::success();
         }
         Status status;

@@ -1,5 +1,5 @@
 #pragma once
-// Runs a headless script: a JSON array of steps (frames, seconds, set, call, dump, load and input steps).
+// Runs a headless script: a JSON array of steps (frames, seconds, screen, set, call, dump, load and input steps).
 
 #include "platform/core/value_type.h"
 
@@ -16,6 +16,9 @@ namespace app {
 
 /// An extra kind of step (input steps): returns false with no error when the step is not its kind.
 using StepHandler = std::function<bool(platform::Engine&, const platform::Json& step, std::string& error)>;
+
+/// The line a {"dump": "*"} step prints: frame, time, scene name and every object.
+platform::Json sceneDumpLine(platform::Engine& engine);
 
 class ScriptRunner {
 public:

@@ -7,6 +7,7 @@
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/descriptor.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/sprite.h"
@@ -20,7 +21,7 @@ public:
     static void describe(platform::Descriptor<BackpackSystem>& d);
 
     /// The live backpack component; its object is the player's camera.
-    static inline platform::Ref<BackpackSystem> Instance;
+    static inline platform::EngineRef<BackpackSystem> Instance;
 
     Backpack backpack;
     /// Gain-notice pictures, indexed by a kind's picture index.

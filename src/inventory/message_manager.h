@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/descriptor.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
 #include "platform/ui/graphic.h"
@@ -18,7 +19,7 @@ public:
     static void describe(platform::Descriptor<MessageManager>& d);
 
     /// The live notice queue.
-    static inline platform::Ref<MessageManager> Instance;
+    static inline platform::EngineRef<MessageManager> Instance;
 
     /// The queue; element 0 is the notice on screen or next to show.
     std::vector<Msg> messeges;

@@ -19,9 +19,9 @@ void TouchPad::describe(platform::Descriptor<TouchPad>& d) {
 }
 
 void TouchPad::awake() {
-    isPaused = true;
+    isPaused.in(engine()) = true;
     image = platform::Ref<platform::ui::Image>(gameObject().getComponent<platform::ui::Image>());
-    m_swipeObjectId = ++s_nextSwipeObjectId;
+    m_swipeObjectId = ++s_nextSwipeObjectId.in(engine());
 }
 
 void TouchPad::onEnable() { CreateVirtualAxis(); }
@@ -40,9 +40,9 @@ void TouchPad::CreateVirtualAxis() {
 
 void TouchPad::onDisable() {
     // A drag owned by a pad that goes away (a scene change mid-drag) would make every pad skip forever.
-    if (DraggedIdSwipeObject == m_swipeObjectId) {
-        IsDrag = false;
-        DraggedIdSwipeObject = -1;
+    if (int& dragged = DraggedIdSwipeObject.in(engine()); dragged == m_swipeObjectId) {
+        IsDrag.in(engine()) = false;
+        dragged = -1;
     }
     auto& in = engine().system<input::InputSystem>();
     for (const std::string& name : {horizontalAxisName, verticalAxisName})
@@ -59,24 +59,25 @@ std::optional<Vec2> TouchPad::pointerPosition(int id) const {
 }
 
 void TouchPad::onPointerDown(const platform::ui::PointerEvent& event) {
-    IsDrag = true;
-    DraggedIdSwipeObject = m_swipeObjectId;
+    IsDrag.in(engine()) = true;
+    DraggedIdSwipeObject.in(engine()) = m_swipeObjectId;
     EventDataID = event.pointerId;
     EventDataLastPosition = pointerPosition(EventDataID).value_or(event.position);
 }
 
 void TouchPad::onPointerUp(const platform::ui::PointerEvent& event) {
     // Only the pointer that started the drag on this pad ends it; a finger lifting elsewhere does not.
-    if (DraggedIdSwipeObject != m_swipeObjectId || event.pointerId != EventDataID) return;
-    IsDrag = false;
-    DraggedIdSwipeObject = -1;
+    int& dragged = DraggedIdSwipeObject.in(engine());
+    if (dragged != m_swipeObjectId || event.pointerId != EventDataID) return;
+    IsDrag.in(engine()) = false;
+    dragged = -1;
 }
 
 void TouchPad::lateUpdate() {
-    if (!isPaused) return;
+    if (!isPaused.in(engine())) return;
     Vec2 delta(0);
-    if (IsDrag) {
-        if (DraggedIdSwipeObject != m_swipeObjectId) return;
+    if (IsDrag.in(engine())) {
+        if (DraggedIdSwipeObject.in(engine()) != m_swipeObjectId) return;
         const std::optional<Vec2> now = pointerPosition(EventDataID);
         if (!now) return; // the finger is gone from the list: leave the axes as they are
         delta = *now - EventDataLastPosition;

@@ -3,6 +3,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/descriptor.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/math.h"
 
 #include <memory>
@@ -39,12 +40,12 @@ public:
     /// Marks the pad as an action object for others; the pad does not read it.
     bool IsActionObject = false;
 
-    /// Shared by all pads. Set when any pad is created; while false no pad writes its axes.
-    static inline bool isPaused = false;
+    /// Shared by the pads of one engine. Set when any pad is created; while false no pad writes its axes.
+    static inline platform::EngineLocal<bool> isPaused;
     /// A drag is in progress.
-    static inline bool IsDrag = false;
+    static inline platform::EngineLocal<bool> IsDrag;
     /// Identity of the pad the drag began on; -1 when none.
-    static inline int DraggedIdSwipeObject = -1;
+    static inline platform::EngineLocal<int> DraggedIdSwipeObject{-1};
 
     /// Registers the two axes, or takes the ones already registered under those names.
     void CreateVirtualAxis();
@@ -70,7 +71,7 @@ private:
     platform::Vec2 EventDataLastPosition{0};
     int EventDataID = 0;
     int m_swipeObjectId = 0;
-    static inline int s_nextSwipeObjectId = 0;
+    static inline platform::EngineLocal<int> s_nextSwipeObjectId;
 };
 
 } // namespace game

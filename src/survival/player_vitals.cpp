@@ -80,7 +80,7 @@ float PlayerVitals::hunger() const { return fillOf(hungerSlider); }
 float PlayerVitals::oxygen() const { return fillOf(oxygenSlider); }
 
 void PlayerVitals::awake() {
-    instance = Ref<PlayerVitals>(this);
+    instance = this;
     // Scene files cannot give a non-positive rate; a component built in code may still lack one.
     const std::string where = "PlayerVitals on '" + gameObject().path() + "': ";
     for (const auto& [name, rate] :

@@ -5,6 +5,7 @@
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/descriptor.h"
+#include "platform/core/engine_local.h"
 
 #include <vector>
 
@@ -90,7 +91,7 @@ public:
     void onDestroy() override;
 
 private:
-    static inline platform::Ref<PlayerVitals> instance;
+    static inline platform::EngineRef<PlayerVitals> instance;
 
     float depth() const;
     void setRedAlpha(float alpha);

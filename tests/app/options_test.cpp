@@ -7,8 +7,8 @@
 TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
     std::string error;
     auto o = parseArgs({"--headless", "--scene", "Game", "--seed", "42", "--frame-time", "0.02", "--script", "s.json",
-                    "--prefs", "p.sqlite"},
-                   error);
+                        "--prefs", "p.sqlite"},
+                       error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->scene, "Game");
@@ -24,6 +24,7 @@ TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
         {{"--script"}, "--script needs a value"},
         {{"--scene", "A", "--scene-file", "b.json"}, "give --scene or --scene-file, not both"},
         {{"--fly"}, "unknown argument '--fly'"},
+        {{"--headless", "--record", "r.json"}, "--record needs the window, not --headless or --screenshot"},
     };
     for (const auto& [args, message] : bad) {
         error.clear();

@@ -88,6 +88,15 @@ TEST(ScriptRunner, DumpsSelectorsAsOneLineWithFrameAndTime) {
     EXPECT_EQ(Json::parse(second)["values"]["@Spawner.spawned"], 0); // the reloaded scene starts afresh
 }
 
+TEST(ScriptRunner, FramesMayCarryTheirOwnFrameTime) {
+    const RunResult r = runScript(R"([{"frames": 3, "dt": 0.5}, {"frames": 2}, {"screen": [800, 600]},
+                                      {"dump": ["@Spawner.paused"]}])");
+    ASSERT_TRUE(r.status.ok()) << r.status.error;
+    const Json line = Json::parse(r.output);
+    EXPECT_EQ(line["frame"], 5);
+    EXPECT_FLOAT_EQ(line["time"].get<float>(), 1.5f + 2.0f / 60.0f);
+}
+
 TEST(ScriptRunner, FailuresNameTheFileAndTheStep) {
     const std::pair<const char*, const char*> cases[] = {
         {R"([{"frames": 1}, {"jump": true}])", "test.json: step 2 {\"jump\":true}: unknown step"},
@@ -99,6 +108,10 @@ TEST(ScriptRunner, FailuresNameTheFileAndTheStep) {
         {R"([{"dump": ["Nowhere:Spawner.spawned"]}])",
          "test.json: step 1 {\"dump\":[\"Nowhere:Spawner.spawned\"]}: no object 'Nowhere'"},
         {R"([{"load": "Missing"}])", "test.json: step 1 {\"load\":\"Missing\"}: no scene 'Missing'"},
+        {R"([{"frames": 2, "dt": 0}])",
+         "test.json: step 1 {\"frames\":2,\"dt\":0}: \"dt\" needs seconds above 0 and at most 1"},
+        {R"([{"screen": [0, 720]}])",
+         "test.json: step 1 {\"screen\":[0,720]}: expected {\"screen\": [WIDTH, HEIGHT]} in pixels, 1..16384"},
         {R"({"frames": 1})", "test.json: a script is a JSON array of steps"},
     };
     for (const auto& [script, message] : cases) {

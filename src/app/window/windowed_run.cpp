@@ -1,6 +1,7 @@
 #include "app/window/windowed_run.h"
 
 #include "app/engine_setup.h"
+#include "app/input_recorder.h"
 #include "app/window/advert_input.h"
 #include "app/window/frame/frame_view.h"
 #include "app/window/gl/interface_painter.h"
@@ -95,6 +96,11 @@ std::optional<int> runWindowed(const Options& options) {
     const auto advertShowing = [&] { return adverts && adverts->card().showing; };
     platform::log::info("window: " + window->rendererName());
 
+    auto recorder = options.record.empty() ? nullptr : InputRecorder::open(engine, options.record, error);
+    if (!options.record.empty() && !recorder) {
+        std::fprintf(stderr, "castaway: %s\n", error.c_str());
+        return 2;
+    }
     auto& input = engine.system<platform::input::InputSystem>();
     InputBridge bridge;
     bool paused = false, showFps = options.fps, running = true, advertWasShowing = false;
@@ -169,6 +175,7 @@ std::optional<int> runWindowed(const Options& options) {
         // The engine keeps running under the advert card: the card ends after game time passes.
         if (!paused) {
             bridge.applyHeld(input, dt);
+            if (recorder) recorder->frame(dt);
             engine.frame(dt);
         }
         // The card covers the game, so keys and buttons held when it appears let go.
@@ -192,7 +199,7 @@ std::optional<int> runWindowed(const Options& options) {
         }
         window->swap();
     }
-    return 0;
+    return recorder && !recorder->finish(options) ? 2 : 0;
 }
 
 } // namespace app::window

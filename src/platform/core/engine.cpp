@@ -9,9 +9,32 @@
 
 namespace platform {
 
-Engine::Engine(uint64_t seed) : m_random(seed) {}
+namespace {
+
+// One thread runs everything, so one current engine per thread (see EngineLocal), and the live
+// ones in the order they were made for when the current one goes.
+thread_local Engine* t_current = nullptr;
+thread_local std::vector<Engine*> t_alive;
+
+} // namespace
+
+Engine* detail::currentEngine() { return t_current; }
+
+std::shared_ptr<void>& detail::engineSlot(Engine& engine, const void* key) { return engine.m_locals[key]; }
+
+Engine& detail::engineOf(const Component& component) { return component.engine(); }
+
+Engine::Engine(uint64_t seed) : m_random(seed) {
+    t_current = this;
+    t_alive.push_back(this);
+}
 
 Engine::~Engine() {
+    // The hooks of what is torn down read this engine's statics; then the one current before comes
+    // back, or the newest engine still alive.
+    Engine* const before = t_current == this ? nullptr : t_current;
+    t_current = this;
+    std::erase(t_alive, this);
     // Hooks still run for what is torn down, so components may release what they hold.
     while (!m_roots.empty())
         destroyImmediate(*m_roots.back());
@@ -23,6 +46,7 @@ Engine::~Engine() {
     m_sceneTemplates.clear();
     m_libraryTemplates.clear();
     m_systems.clear();
+    t_current = before ? before : t_alive.empty() ? nullptr : t_alive.back();
 }
 
 void Engine::setScreenSize(int width, int height) {
@@ -33,6 +57,7 @@ void Engine::setScreenSize(int width, int height) {
 // [SECTION] the frame
 
 void Engine::frame(float dt) {
+    t_current = this;
     // 1. Clock.
     dt = std::max(0.0f, dt);
     m_clock.deltaTime = dt;
@@ -356,6 +381,7 @@ Status Engine::loadSceneFile(const std::filesystem::path& file) {
 }
 
 Status Engine::loadSceneText(const std::string& text, const std::string& label) {
+    t_current = this;
     SceneData data = parseScene(*this, text, label);
     if (!data.error.empty()) return Status::fail(data.error);
     replaceScene(std::move(data.roots), std::move(data.templates), data.name);

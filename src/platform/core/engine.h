@@ -3,6 +3,7 @@
 //
 // [SECTION] index: clock and screen; objects; templates and copies; destruction; scenes; systems.
 
+#include "platform/core/engine_local.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -203,6 +205,10 @@ private:
 
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::map<std::type_index, EngineSystem*> m_systemIndex;
+
+    friend std::shared_ptr<void>& detail::engineSlot(Engine& engine, const void* key);
+    /// This engine's copies of the process-wide values (EngineLocal), by the address of each.
+    std::unordered_map<const void*, std::shared_ptr<void>> m_locals;
 };
 
 } // namespace platform

@@ -141,11 +141,20 @@ const Touch* InputSystem::touch(int index) const {
 
 // [SECTION] device state and script overrides
 
-void InputSystem::setDeviceAxis(std::string_view name, float value) { m_deviceAxes[std::string(name)] = value; }
+void InputSystem::setDeviceAxis(std::string_view name, float value) {
+    m_deviceAxes[std::string(name)] = value;
+    if (m_listener) m_listener->deviceAxis(name, value);
+}
 
-void InputSystem::addPointerMotion(float dx, float dy) { m_pointerAccum += Vec2(dx, dy); }
+void InputSystem::addPointerMotion(float dx, float dy) {
+    m_pointerAccum += Vec2(dx, dy);
+    if (m_listener) m_listener->pointerMotion(dx, dy);
+}
 
-void InputSystem::setDeviceButton(std::string_view name, bool down) { m_deviceButtons[std::string(name)].set(down); }
+void InputSystem::setDeviceButton(std::string_view name, bool down) {
+    m_deviceButtons[std::string(name)].set(down);
+    if (m_listener) m_listener->deviceButton(name, down);
+}
 
 void InputSystem::setMouseButton(int button, bool down) {
     if (button != 0 || down == m_mouseDown) return;
@@ -186,6 +195,7 @@ Status InputSystem::beginTouch(int fingerId, Vec2 position) {
     if (m_liveFingers.contains(fingerId)) return Status::fail("touch " + std::to_string(fingerId) + " is already down");
     m_liveFingers.insert(fingerId);
     m_touchQueue.push_back({TouchPhase::Began, fingerId, position});
+    if (m_listener) m_listener->touch(TouchPhase::Began, fingerId, position);
     return Status::success();
 }
 
@@ -193,6 +203,7 @@ Status InputSystem::moveTouch(int fingerId, Vec2 position) {
     if (!m_liveFingers.contains(fingerId))
         return Status::fail("touch " + std::to_string(fingerId) + " moved without having begun");
     m_touchQueue.push_back({TouchPhase::Moved, fingerId, position});
+    if (m_listener) m_listener->touch(TouchPhase::Moved, fingerId, position);
     return Status::success();
 }
 
@@ -212,19 +223,27 @@ Status InputSystem::endTouch(int fingerId, std::optional<Vec2> position) {
             if (!found && t.fingerId == fingerId) at = t.position, found = true;
     }
     m_touchQueue.push_back({TouchPhase::Ended, fingerId, at});
+    if (m_listener) m_listener->touch(TouchPhase::Ended, fingerId, at);
+    return Status::success();
+}
+
+Status InputSystem::cancelTouch(int fingerId) {
+    if (!m_liveFingers.contains(fingerId))
+        return Status::fail("touch " + std::to_string(fingerId) + " canceled without having begun");
+    m_liveFingers.erase(fingerId);
+    Vec2 at{0};
+    for (const Touch& t : m_touches)
+        if (t.fingerId == fingerId) at = t.position;
+    for (const TouchEvent& e : m_touchQueue)
+        if (!e.mouse && e.fingerId == fingerId) at = e.position;
+    m_touchQueue.push_back({TouchPhase::Canceled, fingerId, at});
+    if (m_listener) m_listener->touch(TouchPhase::Canceled, fingerId, at);
     return Status::success();
 }
 
 void InputSystem::cancelAllTouches() {
-    for (int id : m_liveFingers) {
-        Vec2 at{0};
-        for (const Touch& t : m_touches)
-            if (t.fingerId == id) at = t.position;
-        for (const TouchEvent& e : m_touchQueue)
-            if (!e.mouse && e.fingerId == id) at = e.position;
-        m_touchQueue.push_back({TouchPhase::Canceled, id, at});
-    }
-    m_liveFingers.clear();
+    while (!m_liveFingers.empty())
+        (void)cancelTouch(*m_liveFingers.begin());
 }
 
 // [SECTION] virtual registry

@@ -12,6 +12,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/value_type.h"
+#include "platform/input/device_listener.h"
 #include "platform/input/touch.h"
 #include "platform/input/virtual_input.h"
 
@@ -61,6 +62,8 @@ public:
     void setMousePosition(Vec2 position) { m_mousePosition = position; }
     /// The mouse's left button (0) makes pointer samples with id kMousePointerId at the mouse position.
     void setMouseButton(int button, bool down);
+    /// Tells `listener` of every device write and finger event from now on; nullptr stops it.
+    void setDeviceListener(DeviceListener* listener) { m_listener = listener; }
 
     // [SECTION] script overrides
     /// Holds axis `name` at `value` over every other source; nullopt gives the axis back.
@@ -74,6 +77,8 @@ public:
     Status beginTouch(int fingerId, Vec2 position);
     Status moveTouch(int fingerId, Vec2 position);
     Status endTouch(int fingerId, std::optional<Vec2> position = std::nullopt);
+    /// Lifts a finger without a release (it reads Canceled); an error for an id that is not down.
+    Status cancelTouch(int fingerId);
     /// Lifts every finger (the window lost focus).
     void cancelAllTouches();
 
@@ -134,6 +139,7 @@ private:
     std::set<int> m_liveFingers; ///< fingers down once the queue is applied
     std::vector<Touch> m_touches;
     std::vector<PointerSample> m_samples;
+    DeviceListener* m_listener = nullptr;
 };
 
 } // namespace platform::input

@@ -47,6 +47,34 @@ TEST_F(ScriptStepsTest, InputStepsReachTheInputSystemInTheNextFrame) {
     EXPECT_FLOAT_EQ(in().axis("Vertical"), 0);
 }
 
+TEST_F(ScriptStepsTest, DeviceStepsWriteWhatTheWindowWould) {
+    // A touch pad's axis wins over the device axis while it reads non-zero, not over a script's.
+    auto pad = input::InputSystem::createVirtualAxis("Horizontal");
+    ASSERT_TRUE(in().registerVirtualAxis(pad));
+    pad->update(0.5f);
+    std::string error;
+    ASSERT_TRUE(apply(R"({"axis": "Horizontal", "value": -1, "device": true})", error)) << error;
+    ASSERT_TRUE(apply(R"({"button": "Jump", "state": "down", "device": true})", error)) << error;
+    ASSERT_TRUE(apply(R"({"pointer": [0.25, -1]})", error)) << error;
+    ASSERT_TRUE(apply(R"({"pointer": [0.5, 0]})", error)) << error;
+    ASSERT_TRUE(apply(R"({"touch": {"id": 2, "phase": "began", "x": 5, "y": 6}})", error)) << error;
+    world.frames(1);
+    EXPECT_FLOAT_EQ(in().axis("Horizontal"), 0.5f);
+    pad->update(0);
+    EXPECT_FLOAT_EQ(in().axis("Horizontal"), -1);
+    EXPECT_TRUE(in().buttonDown("Jump"));
+    EXPECT_FLOAT_EQ(in().axis("Mouse X"), 0.75f);
+    EXPECT_FLOAT_EQ(in().axis("Mouse Y"), -1);
+
+    ASSERT_TRUE(apply(R"({"touch": {"id": 2, "phase": "canceled"}})", error)) << error;
+    ASSERT_TRUE(apply(R"({"button": "Jump", "state": "up", "device": true})", error)) << error;
+    world.frames(1);
+    EXPECT_EQ(in().touch(0)->phase, input::TouchPhase::Canceled);
+    EXPECT_EQ(in().touch(0)->position, Vec2(5, 6));
+    EXPECT_TRUE(in().buttonUp("Jump"));
+    EXPECT_FLOAT_EQ(in().axis("Mouse X"), 0);
+}
+
 TEST_F(ScriptStepsTest, OtherStepsAreLeftAlone) {
     for (const char* text : {R"({"frames": 3})", R"({"call": "@X.Y", "args": []})", R"([1, 2])", R"("axis")"}) {
         std::string error = "stale";
@@ -69,7 +97,15 @@ TEST_F(ScriptStepsTest, MalformedInputStepsSayWhatIsWrong) {
         {R"({"button": "Fire1", "state": "held"})", "button \"state\" must be \"down\", \"up\" or \"press\""},
         {R"({"touch": [0, 1]})", "\"touch\" must be an object with id, phase, x and y"},
         {R"({"touch": {"phase": "began", "x": 1, "y": 1}})", "touch needs an integer \"id\""},
-        {R"({"touch": {"id": 0, "phase": "lifted"}})", "touch \"phase\" must be \"began\", \"moved\" or \"ended\""},
+        {R"({"touch": {"id": 0, "phase": "lifted"}})",
+         "touch \"phase\" must be \"began\", \"moved\", \"ended\" or \"canceled\""},
+        {R"({"touch": {"id": 0, "phase": "canceled", "x": 1, "y": 1}})", "a canceled touch takes no \"x\" or \"y\""},
+        {R"({"touch": {"id": 3, "phase": "canceled"}})", "touch 3 canceled without having begun"},
+        {R"({"axis": "Vertical", "value": null, "device": true})", "a device axis \"value\" must be a number"},
+        {R"({"axis": "Vertical", "value": 1, "device": 1})", "\"device\" is true or left out"},
+        {R"({"button": "Fire1", "state": "press", "device": true})",
+         "a device button \"state\" must be \"down\" or \"up\""},
+        {R"({"pointer": [1]})", "\"pointer\" needs [DX, DY], the mouse's motion in pointer axis units"},
         {R"({"touch": {"id": 0, "phase": "began", "x": 1}})", "touch needs \"x\" and \"y\""},
         {R"({"touch": {"id": 0, "phase": "began", "x": "1", "y": 1}})",
          "touch \"x\" and \"y\" must be numbers (pixels)"},
