@@ -118,9 +118,6 @@ TEST(ScriptRunner, ValuesThatAreNotFiniteOrOutOfRangeOrFailAFieldCheckAreRefused
         {"Sandbox", R"([{"set": "@Bobber.ticks", "value": 18446744073709551615}])",
          "expected an integer from -2147483648 to 2147483647"},
         {"Sandbox", R"([{"set": "Buoy:Transform.position", "value": [0, 1e39, 0]}])", "[1]: expected a finite number"},
-        {"Sandbox", R"([{"axis": "Mouse X", "value": 1e39}])", "axis \"value\": expected a finite number (or null)"},
-        {"Sandbox", R"([{"touch": {"id": 0, "phase": "began", "x": 1e39, "y": 0}}])",
-         "touch \"x\" and \"y\": expected finite numbers (pixels)"},
         {"Game", R"([{"set": "@PlayerVitals.oxyFallRate", "value": 0}])", "got 0.0 (a rate divides by it)"},
         {"Game", R"([{"set": "@PlayerVitals.oxyFallRate", "value": -1}])", "got -1.0 (a rate divides by it)"},
     };

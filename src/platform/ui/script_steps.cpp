@@ -43,8 +43,9 @@ bool axisStep(Engine& engine, const Json& step, std::string& error) {
         input.setScriptAxis(name.get<std::string>(), std::nullopt);
         return true;
     }
+    if (!value.is_number()) return fail(error, "axis \"value\" must be a number or null");
     float v = 0;
-    if (!readFinite(value, v)) return fail(error, "axis \"value\": expected a finite number (or null)");
+    if (!readFinite(value, v)) return fail(error, "axis \"value\" must be a finite number");
     input.setScriptAxis(name.get<std::string>(), v);
     return true;
 }
@@ -88,7 +89,7 @@ bool touchStep(Engine& engine, const Json& step, std::string& error) {
     if (hasX) {
         float x = 0, y = 0;
         if (!readFinite(t["x"], x) || !readFinite(t["y"], y))
-            return fail(error, "touch \"x\" and \"y\": expected finite numbers (pixels)");
+            return fail(error, "touch \"x\" and \"y\" must be finite numbers (pixels)");
         at = Vec2(x, y);
     }
 
