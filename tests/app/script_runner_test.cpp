@@ -151,7 +151,9 @@ TEST(ScriptRunner, ExtremeLooksAndDragsLeaveEveryTransformOfTheIslandFinite) {
         SCOPED_TRACE(script);
         const RunResult r = runScript(script, 1, "Game");
         ASSERT_TRUE(r.status.ok()) << r.status.error;
-        for (const Json& object : Json::parse(r.output)["objects"])
+        const Json dump = Json::parse(r.output);
+        ASSERT_FALSE(dump["objects"].empty());
+        for (const Json& object : dump["objects"])
             for (const char* key : {"position", "rotation", "scale"})
                 for (const Json& n : object[key])
                     ASSERT_TRUE(n.is_number()) << object["path"] << " " << key << ": " << object[key];
