@@ -27,8 +27,13 @@ void MouseLook::Init(const platform::Transform& character, const platform::Trans
 
 void MouseLook::LookRotation(platform::Transform& character, platform::Transform& camera, float mouseX, float mouseY,
                              float dt) {
-    const float yRot = mouseX * XSensitivity;
-    const float xRot = mouseY * YSensitivity;
+    // The input is finite, but a large one times the sensitivity may not be: such a turn is dropped.
+    auto turn = [](float axis, float sensitivity) {
+        const float degrees = axis * sensitivity;
+        return std::isfinite(degrees) ? degrees : 0.0f;
+    };
+    const float yRot = turn(mouseX, XSensitivity);
+    const float xRot = turn(mouseY, YSensitivity);
     m_CharacterTargetRot = glm::normalize(m_CharacterTargetRot * platform::quatFromEuler({0, yRot, 0}));
     m_CameraTargetRot = glm::normalize(m_CameraTargetRot * platform::quatFromEuler({-xRot, 0, 0}));
     if (clampVerticalRotation) m_CameraTargetRot = ClampRotationAroundXAxis(m_CameraTargetRot);

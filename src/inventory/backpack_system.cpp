@@ -65,7 +65,10 @@ bool BackpackSystem::occupied(int slot) const {
 }
 
 void BackpackSystem::AddItems(ItemType iType, int count) {
-    if (const auto k = counterOf(iType); k && at(*k) < backpack.countRes.size()) backpack.countRes[at(*k)] += count;
+    if (const auto k = counterOf(iType); k && at(*k) < backpack.countRes.size()) {
+        int& counter = backpack.countRes[at(*k)];
+        counter = platform::saturatingAdd(counter, count);
+    }
 
     if (const auto p = pictureOf(iType)) {
         platform::Asset<platform::ui::Sprite> picture;
@@ -77,7 +80,7 @@ void BackpackSystem::AddItems(ItemType iType, int count) {
     const int slots = slotCount();
     for (int i = 0; i < slots; ++i) {
         if (occupied(i) && backpack.items[at(i)]->itemType == iType) {
-            backpack.count[at(i)] += count;
+            backpack.count[at(i)] = platform::saturatingAdd(backpack.count[at(i)], count);
             GUIUpdItemCount();
             return;
         }
@@ -97,7 +100,7 @@ void BackpackSystem::AddItems(ItemType iType, int count) {
     // Without a definition the slot stays empty, so it must not count units it does not show.
     if (definition) {
         backpack.items[at(empty)] = definition;
-        backpack.count[at(empty)] += count;
+        backpack.count[at(empty)] = platform::saturatingAdd(backpack.count[at(empty)], count);
     } else {
         platform::log::warning("BackpackSystem.AddItems: the catalogue has no definition of " +
                                std::string(itemTypeName(iType)) + "; the units are kept out of the slots");
@@ -105,21 +108,28 @@ void BackpackSystem::AddItems(ItemType iType, int count) {
     GUIUpdItemCount();
 }
 
-void BackpackSystem::RemoveItem(ItemType iType) {
-    const int slots = slotCount();
-    for (int i = 0; i < slots; ++i) {
-        if (!occupied(i) || backpack.items[at(i)]->itemType != iType) continue;
-        backpack.count[at(i)] -= 1;
-        if (backpack.count[at(i)] <= 0) backpack.items[at(i)] = nullptr;
-        GUIUpdItemCount();
-        return;
-    }
-}
+void BackpackSystem::RemoveItem(ItemType iType) { removeUnits(iType, 1); }
 
 void BackpackSystem::RemoveItem(int numres, int _count) {
     const ItemType kind = kindOfCounter(numres).value_or(static_cast<ItemType>(numres));
-    for (int n = 0; n < _count; ++n)
-        RemoveItem(kind);
+    removeUnits(kind, _count);
+}
+
+void BackpackSystem::removeUnits(ItemType iType, int units) {
+    // As many single removals would: each takes a unit from the first slot of that kind, and a slot
+    // left with none (or holding none to begin with) empties; but the work is bounded by the slots.
+    const int slots = slotCount();
+    bool changed = false;
+    for (int i = 0; i < slots && units > 0; ++i) {
+        if (!occupied(i) || backpack.items[at(i)]->itemType != iType) continue;
+        int& held = backpack.count[at(i)];
+        const int taken = held > 0 ? std::min(held, units) : 1;
+        held = platform::saturatingAdd(held, -taken);
+        units -= taken;
+        if (held <= 0) backpack.items[at(i)] = nullptr;
+        changed = true;
+    }
+    if (changed) GUIUpdItemCount();
 }
 
 void BackpackSystem::GUIUpdItemCount() {

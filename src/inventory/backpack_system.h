@@ -65,6 +65,8 @@ public:
 private:
     bool occupied(int slot) const;
     void setOutline(int slot, bool on);
+    /// Takes up to `units` units of `iType` out of its slots, in slot order.
+    void removeUnits(ItemType iType, int units);
 
     /// The slot whose outline was last switched on.
     int prevSelect = 0;

@@ -5,6 +5,8 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_event.h"
 
+#include <cmath>
+
 namespace game {
 
 using platform::Vec2;
@@ -89,7 +91,11 @@ void TouchPad::lateUpdate() {
 }
 
 void TouchPad::UpdateVirtualAxis(Vec2 delta) {
-    Vec2 v = delta * kInputGain;
+    // A drag that is not a finite number moves nothing; one of absurd length (in screens) is cut
+    // before the gains so that no product overflows, and the cap below gives the same result.
+    constexpr float kAbsurdDrag = 1e6f;
+    if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) delta = Vec2(0);
+    Vec2 v = glm::clamp(delta, -kAbsurdDrag, kAbsurdDrag) * kInputGain;
     if (glm::length(v) > kMaxLength) v = glm::normalize(v) * kMaxLength;
     if (glm::length(v) < kDeadZone) v = Vec2(0);
     v *= kOutputGain;

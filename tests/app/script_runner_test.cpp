@@ -119,3 +119,56 @@ TEST(ScriptRunner, FailuresNameTheFileAndTheStep) {
         EXPECT_EQ(r.status.error.rfind(message, 0), 0u) << r.status.error;
     }
 }
+
+TEST(ScriptRunner, ValuesThatAreNotFiniteOrOutOfRangeOrFailAFieldCheckAreRefused) {
+    struct Case {
+        const char* scene;
+        const char* script;
+        const char* message; ///< what the error ends with
+    };
+    const Case cases[] = {
+        {"Sandbox", R"([{"set": "@Spawner.interval", "value": 1e39}])", "expected a finite number"},
+        {"Sandbox", R"([{"set": "@Bobber.ticks", "value": 18446744073709551615}])",
+         "expected an integer from -2147483648 to 2147483647"},
+        {"Sandbox", R"([{"set": "Buoy:Transform.position", "value": [0, 1e39, 0]}])", "[1]: expected a finite number"},
+        {"Game", R"([{"set": "@PlayerVitals.oxyFallRate", "value": 0}])", "got 0.0 (a rate divides by it)"},
+        {"Game", R"([{"set": "@PlayerVitals.oxyFallRate", "value": -1}])", "got -1.0 (a rate divides by it)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const RunResult r = runScript(c.script, 1, c.scene);
+        ASSERT_FALSE(r.status.ok());
+        EXPECT_EQ(r.status.error.rfind("test.json: step 1 ", 0), 0u) << r.status.error;
+        EXPECT_TRUE(r.status.error.ends_with(c.message)) << r.status.error;
+    }
+}
+
+TEST(ScriptRunner, ACounterAtTheMostStaysThere) {
+    const RunResult r = runScript(R"([{"set": "@Bobber.ticks", "value": 2147483647}, {"seconds": 2},
+                                      {"dump": ["@Bobber.ticks"]}])");
+    ASSERT_TRUE(r.status.ok()) << r.status.error;
+    EXPECT_EQ(Json::parse(r.output)["values"]["@Bobber.ticks"], 2147483647);
+}
+
+TEST(ScriptRunner, ExtremeLooksAndDragsLeaveEveryTransformOfTheIslandFinite) {
+    // Finite input whose products overflow: a look axis near the float limit, and a finger dragged
+    // across the look pad from one end of the float range to the other.
+    const char* const scripts[] = {
+        R"([{"frames": 2}, {"axis": "Mouse X", "value": 3e38}, {"axis": "Mouse Y", "value": -3e38}, {"frames": 5},
+            {"dump": "*"}])",
+        R"([{"frames": 2}, {"touch": {"id": 0, "phase": "began", "x": 960, "y": 360}}, {"frames": 1},
+            {"touch": {"id": 0, "phase": "moved", "x": -3e38, "y": 360}}, {"frames": 1},
+            {"touch": {"id": 0, "phase": "moved", "x": 3e38, "y": -3e38}}, {"frames": 5}, {"dump": "*"}])",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        const RunResult r = runScript(script, 1, "Game");
+        ASSERT_TRUE(r.status.ok()) << r.status.error;
+        const Json dump = Json::parse(r.output);
+        ASSERT_FALSE(dump["objects"].empty());
+        for (const Json& object : dump["objects"])
+            for (const char* key : {"position", "rotation", "scale"})
+                for (const Json& n : object[key])
+                    ASSERT_TRUE(n.is_number()) << object["path"] << " " << key << ": " << object[key];
+    }
+}

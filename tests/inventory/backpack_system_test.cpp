@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct SlotCase {
 
 const std::vector<SlotCase>& slotCases() {
     using T = ItemType;
+    constexpr int kMost = std::numeric_limits<int>::max();
     static const std::vector<SlotCase> cases{
         {"five wood go into slot 0",
          [](BackpackSystem& b) { b.AddItems(T::WOOD, 5); },
@@ -114,6 +116,25 @@ const std::vector<SlotCase>& slotCases() {
          {{{}, 3}, {{}, 0}, {{}, 0}, {{}, 0}},
          {{0, 3}},
          {"3"}},
+        {"adding the most units twice holds the slot and the counter at the most",
+         [](BackpackSystem& b) {
+             b.AddItems(T::WOOD, kMost);
+             b.AddItems(T::WOOD, kMost);
+         },
+         {{T::WOOD, kMost}, {{}, 0}, {{}, 0}, {{}, 0}},
+         {{0, kMost}},
+         {"2147483647", "2147483647"}},
+        {"removing the most units takes what there is, at once",
+         [](BackpackSystem& b) {
+             b.AddItems(T::WOOD, 3);
+             b.AddItems(T::STONE, kMost);
+             b.RemoveItem(kMost, kMost); // no such kind: nothing to walk
+             b.RemoveItem(14, kMost);
+             b.RemoveItem(T::STONE);
+         },
+         {{{}, 0}, {T::STONE, kMost - 1}, {{}, 0}, {{}, 0}},
+         {{0, 3}, {1, kMost}},
+         {"3", "2147483647"}},
         {"a kind missing from the catalogue leaves the slot empty and uncounted",
          [](BackpackSystem& b) {
              b.AddItems(T::CUPBOARD, 2);

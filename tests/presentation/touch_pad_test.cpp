@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using namespace platform;
@@ -163,6 +166,32 @@ TEST_F(TouchPadTest, WhilePausedNoPadWritesItsAxes) {
     in().virtualAxis("Horizontal")->update(3);
     drag(0, kLeft, {12.8f, 0});
     EXPECT_EQ(axis("Horizontal"), 3);
+}
+
+TEST_F(TouchPadTest, ADragThatIsNotFiniteOrAbsurdlyLongNeverMakesAnAxisNonFinite) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kBig = 3e38f;
+    struct Case {
+        const char* name;
+        Vec2 delta; // screens
+        float x, y;
+    };
+    const Case cases[] = {
+        {"infinite", {kInf, 0}, 0, 0},
+        {"not a number", {std::numeric_limits<float>::quiet_NaN(), 1}, 0, 0},
+        {"across the float range", {kBig, -kBig}, 2.5f * 17 * 1.35f / std::sqrt(2.0f), -2.5f * 17 / std::sqrt(2.0f)},
+    };
+    auto& pad = *world.object("Canvas/RightPad").getComponent<game::TouchPad>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pad.UpdateVirtualAxis(c.delta);
+        EXPECT_NEAR(axis("Mouse X"), c.x, 1e-3);
+        EXPECT_NEAR(axis("Mouse Y"), c.y, 1e-3);
+    }
+    // A sensitivity that overflows the product leaves the axis as it was.
+    pad.Xsensitivity = kBig;
+    pad.UpdateVirtualAxis({1, 0});
+    EXPECT_NEAR(axis("Mouse X"), 2.5f * 17 * 1.35f / std::sqrt(2.0f), 1e-3);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ void Spawner::Spawn() {
     platform::GameObject* copy =
         e.instantiate(*prefab, transform().position() + offset, platform::Quat(1, 0, 0, 0), &transform());
     if (!copy) return;
-    ++spawned;
+    spawned = platform::saturatingAdd(spawned, 1);
     e.destroy(*copy, lifetime);
 }
 
@@ -45,7 +45,7 @@ platform::Routine Bobber::bob() {
         co_await platform::wait(period);
         transform().translate({0, direction * height, 0});
         direction = -direction;
-        ++ticks;
+        ticks = platform::saturatingAdd(ticks, 1);
     }
 }
 

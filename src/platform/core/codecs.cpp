@@ -4,9 +4,11 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace platform {
 
@@ -67,11 +69,24 @@ private:
     From m_from;
 };
 
+// Every float a scene or script gives passes here: a number that is not finite once narrowed to
+// a float (1e39, or an infinity built in code) would spread NaN through everything it touches.
+Status readFloat(float& out, const Json& j) {
+    if (!j.is_number()) return Status::fail("expected a number");
+    const double d = j.get<double>();
+    // Doubles up to half a step above the largest float round to it (its shortest print reads back so).
+    const double limit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    if (!std::isfinite(d) || std::abs(d) >= limit) return Status::fail("expected a finite number");
+    const auto largest = static_cast<double>(std::numeric_limits<float>::max());
+    out = static_cast<float>(std::clamp(d, -largest, largest));
+    return Status::success();
+}
+
 Status readFloats(float* out, size_t n, const Json& j, const char* what) {
     if (!j.is_array() || j.size() != n) return Status::fail(std::string("expected ") + what);
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return Status::fail(std::string("expected ") + what);
-        out[i] = j[i].get<float>();
+        if (Status s = readFloat(out[i], j[i]); !s.ok()) return Status::fail("[" + std::to_string(i) + "]: " + s.error);
     }
     return Status::success();
 }
@@ -100,20 +115,17 @@ const ValueType* intType() {
     static const SimpleType<int> t(
         ValueType::Kind::Int, "integer", [](const int& v) { return Json(v); },
         [](int& v, const Json& j) {
-            if (j.is_number_integer()) {
-                const auto wide = j.get<int64_t>();
-                if (wide < INT32_MIN || wide > INT32_MAX) return Status::fail("integer out of range");
-                v = static_cast<int>(wide);
-                return Status::success();
-            }
-            if (j.is_number_float()) {
-                const double d = j.get<double>();
-                if (d == std::floor(d) && std::abs(d) < 2147483647.0) {
-                    v = static_cast<int>(d);
-                    return Status::success();
-                }
-            }
-            return Status::fail("expected an integer");
+            if (!j.is_number()) return Status::fail("expected an integer");
+            // Read through a double: an unsigned 2^64 - 1 read as a signed 64-bit integer would be -1.
+            const double d = j.is_number_unsigned()  ? static_cast<double>(j.get<uint64_t>())
+                             : j.is_number_integer() ? static_cast<double>(j.get<int64_t>())
+                                                     : j.get<double>();
+            using Limits = std::numeric_limits<int>;
+            if (!(d >= Limits::min() && d <= Limits::max()) || d != std::floor(d))
+                return Status::fail("expected an integer from " + std::to_string(Limits::min()) + " to " +
+                                    std::to_string(Limits::max()));
+            v = static_cast<int>(d);
+            return Status::success();
         });
     return &t;
 }
@@ -121,11 +133,7 @@ const ValueType* intType() {
 const ValueType* floatType() {
     static const SimpleType<float> t(
         ValueType::Kind::Float, "number", [](const float& v) { return floatToJson(v); },
-        [](float& v, const Json& j) {
-            if (!j.is_number()) return Status::fail("expected a number");
-            v = j.get<float>();
-            return Status::success();
-        });
+        [](float& v, const Json& j) { return readFloat(v, j); });
     return &t;
 }
 
@@ -207,6 +215,8 @@ Status enumFromJson(int& value, const Json& j, const std::vector<std::pair<int, 
             }
         return Status::fail("unknown name '" + j.get<std::string>() + "'");
     }
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+        return Status::fail("no value numbered " + std::to_string(j.get<uint64_t>()));
     if (j.is_number_integer()) {
         const auto raw = j.get<int64_t>();
         for (const auto& [v, n] : names)

@@ -63,12 +63,14 @@ public:
         return add(std::move(m));
     }
 
-    /// A field whose scene and script values must pass `check`, which returns an error sentence or "".
+    /// A field whose scene and script values (the loader's and the runner's `set`, whole or in part)
+    /// must pass `check`, which returns an error sentence or "".
     ///   d.field("oxyFallRate", &PlayerVitals::oxyFallRate, [](float v) { return v > 0 ? "" : "must be above 0"; });
     /// A check taking the object first, `(T&, const M&)`, may also set the fields the value stands for.
     template <class M, class Check> Descriptor& field(std::string name, M T::*member, Check check) {
         field(std::move(name), member);
         Member& m = m_info.members.back();
+        m.checked = true;
         m.set = [member, check](void* o, const Json& j, ReadContext& ctx) {
             M value{};
             Status s = valueType<M>()->fromJson(&value, j, ctx);

@@ -158,7 +158,8 @@ namespace {
 std::pair<std::string_view, int> splitIndex(std::string_view part) {
     if (part.size() > 3 && part.back() == ']') {
         const size_t open = part.rfind('[');
-        if (open != std::string_view::npos && open > 0) {
+        // "Name[]" and an index past a million are taken as plain names, never as the first "Name".
+        if (open != std::string_view::npos && open > 0 && open + 2 < part.size()) {
             int index = 0;
             for (size_t i = open + 1; i + 1 < part.size(); ++i) {
                 if (part[i] < '0' || part[i] > '9') return {part, 0};

@@ -7,6 +7,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <limits>
+
 namespace platform {
 
 using Vec2 = glm::vec2;
@@ -27,6 +30,12 @@ Quat quatFromEuler(Vec3 degrees);
 Vec3 eulerFromQuat(Quat q);
 /// Rotation by `degrees` about `axis`.
 Quat angleAxis(float degrees, Vec3 axis);
+
+/// a + b held within the range of int, for counters that must not wrap.
+constexpr int saturatingAdd(int a, int b) {
+    using Limits = std::numeric_limits<int>;
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, Limits::min(), Limits::max()));
+}
 
 inline constexpr Vec3 kForward{0, 0, 1};
 inline constexpr Vec3 kRight{1, 0, 0};

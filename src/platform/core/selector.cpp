@@ -27,6 +27,11 @@ struct Place {
     bool detached = false;
     const Method* method = nullptr;
     std::string methodName;
+    /// The outermost member on the way that has a check, its owner, and where the walk is inside
+    /// its value: a write anywhere inside goes through that member so that the check applies.
+    const Member* checked = nullptr;
+    void* checkedOwner = nullptr;
+    Json::json_pointer insideChecked;
 };
 
 struct Segment {
@@ -46,9 +51,18 @@ bool parseSegments(std::string_view path, std::vector<Segment>& out, std::string
         while (!rest.empty()) {
             const size_t close = rest.find(']');
             size_t index = 0;
-            if (rest[0] != '[' || close == std::string_view::npos ||
-                std::from_chars(rest.data() + 1, rest.data() + close, index).ptr != rest.data() + close) {
-                error = "bad index in '" + std::string(part) + "'";
+            if (rest[0] != '[' || close == std::string_view::npos || close == 1) {
+                error = "bad index in '" + std::string(part) + "': expected [N] with N a whole number";
+                return false;
+            }
+            const std::string_view digits = rest.substr(1, close - 1);
+            const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+            if (end != digits.data() + digits.size() || (ec != std::errc{} && ec != std::errc::result_out_of_range)) {
+                error = "bad index in '" + std::string(part) + "': expected [N] with N a whole number";
+                return false;
+            }
+            if (ec == std::errc::result_out_of_range) {
+                error = "index [" + std::string(digits) + "] is out of range";
                 return false;
             }
             s.indices.push_back(index);
@@ -76,6 +90,16 @@ Place atObject(GameObject& o) {
     return p;
 }
 
+// Steps into field `m` of `owner`, keeping track of the member whose check guards the value.
+void enterField(Place& p, const Member& m, void* owner) {
+    if (p.checked)
+        p.insideChecked.push_back(m.name);
+    else if (m.checked)
+        p.checked = &m, p.checkedOwner = owner;
+    p.address = m.address(owner);
+    p.type = m.type;
+}
+
 Status stepInto(Place& p, const Segment& seg, bool last) {
     const std::string name(seg.name);
     if (!name.empty()) {
@@ -96,8 +120,7 @@ Status stepInto(Place& p, const Segment& seg, bool last) {
             const Member* m = p.type->member(name);
             if (!m) return Status::fail("no field '" + name + "' in " + p.type->name());
             if (m->address) {
-                p.address = m->address(p.address);
-                p.type = m->type;
+                enterField(p, *m, p.address);
             } else {
                 p.detached = true;
                 p.detachedValue = m->get(p.address);
@@ -114,8 +137,7 @@ Status stepInto(Place& p, const Segment& seg, bool last) {
             } else if (const Member* m = c.type().member(name)) {
                 void* self = dynamic_cast<void*>(&c);
                 if (m->address) {
-                    p.address = m->address(self);
-                    p.type = m->type;
+                    enterField(p, *m, self);
                 } else {
                     p.owner = self;
                     p.property = m;
@@ -157,6 +179,7 @@ Status stepInto(Place& p, const Segment& seg, bool last) {
                                 std::to_string(p.type->size(p.address)) + ")");
         p.address = e;
         p.type = p.type->elementType();
+        if (p.checked) p.insideChecked.push_back(std::to_string(index));
     }
     return Status::success();
 }
@@ -241,6 +264,12 @@ Status writeSelector(Engine& engine, std::string_view selector, const Json& valu
     }
     if (p.detached) return Status::fail("a part of a computed value cannot be written; write the whole value");
     if (p.property) return p.property->set(p.owner, value, ctx);
+    if (p.checked) {
+        if (p.insideChecked.empty()) return p.checked->set(p.checkedOwner, value, ctx);
+        Json whole = p.checked->get(p.checkedOwner);
+        whole[p.insideChecked] = value;
+        return p.checked->set(p.checkedOwner, whole, ctx);
+    }
     if (p.address) return p.type->fromJson(p.address, value, ctx);
     return Status::fail("'" + std::string(selector) + "' does not name a field");
 }

@@ -75,7 +75,8 @@ struct Member {
     std::function<void*(void* owner)> address; ///< empty for properties
     std::function<Json(const void* owner)> get;
     std::function<Status(void* owner, const Json&, ReadContext&)> set;
-    bool copied = true; ///< copied into clones (fields are; properties only when marked)
+    bool copied = true;   ///< copied into clones (fields are; properties only when marked)
+    bool checked = false; ///< `set` refuses values that fail the field's check
 };
 
 /// Copies one member from `src` into `dst` while cloning (properties through their get and set).

@@ -3,12 +3,27 @@
 #include "platform/core/log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::input {
 
 namespace {
 
 bool isPointerAxis(std::string_view name) { return name == "Mouse X" || name == "Mouse Y"; }
+
+// Input that is not a finite number is dropped where it enters: one NaN look would spread into
+// every transform under the player for good.
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Finite positions far apart could still make a delta that is not.
+void moveTo(Touch& t, Vec2 position) {
+    if (const Vec2 delta = t.deltaPosition + (position - t.position); finite(delta)) t.deltaPosition = delta;
+    t.position = position;
+}
+
+Status notFinite(int fingerId) {
+    return Status::fail("touch " + std::to_string(fingerId) + ": the position is not a finite number");
+}
 
 } // namespace
 
@@ -79,15 +94,13 @@ void InputSystem::applyTouchEvent(const TouchEvent& e) {
     case TouchPhase::Moved:
     case TouchPhase::Stationary:
         if (it == m_touches.end()) return;
-        it->deltaPosition += e.position - it->position;
-        it->position = e.position;
+        moveTo(*it, e.position);
         if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
         break;
     case TouchPhase::Ended:
     case TouchPhase::Canceled:
         if (it == m_touches.end()) return;
-        it->deltaPosition += e.position - it->position;
-        it->position = e.position;
+        moveTo(*it, e.position);
         it->phase = e.phase;
         m_samples.push_back({PointerSample::Kind::Up, e.fingerId, e.position});
         break;
@@ -142,13 +155,21 @@ const Touch* InputSystem::touch(int index) const {
 // [SECTION] device state and script overrides
 
 void InputSystem::setDeviceAxis(std::string_view name, float value) {
+    if (!std::isfinite(value)) return;
     m_deviceAxes[std::string(name)] = value;
     if (m_listener) m_listener->deviceAxis(name, value);
 }
 
 void InputSystem::addPointerMotion(float dx, float dy) {
-    m_pointerAccum += Vec2(dx, dy);
+    // A sum of finite motions can still overflow; such a motion is dropped like a non-finite one.
+    const Vec2 sum = m_pointerAccum + Vec2(dx, dy);
+    if (!finite(sum)) return;
+    m_pointerAccum = sum;
     if (m_listener) m_listener->pointerMotion(dx, dy);
+}
+
+void InputSystem::setMousePosition(Vec2 position) {
+    if (finite(position)) m_mousePosition = position;
 }
 
 void InputSystem::setDeviceButton(std::string_view name, bool down) {
@@ -163,6 +184,7 @@ void InputSystem::setMouseButton(int button, bool down) {
 }
 
 void InputSystem::setScriptAxis(std::string_view name, std::optional<float> value) {
+    if (value && !std::isfinite(*value)) return;
     if (value)
         m_scriptAxes[std::string(name)] = *value;
     else if (auto it = m_scriptAxes.find(name); it != m_scriptAxes.end())
@@ -193,6 +215,7 @@ void InputSystem::scriptButton(std::string_view name, ScriptButton state) {
 
 Status InputSystem::beginTouch(int fingerId, Vec2 position) {
     if (m_liveFingers.contains(fingerId)) return Status::fail("touch " + std::to_string(fingerId) + " is already down");
+    if (!finite(position)) return notFinite(fingerId);
     m_liveFingers.insert(fingerId);
     m_touchQueue.push_back({TouchPhase::Began, fingerId, position});
     if (m_listener) m_listener->touch(TouchPhase::Began, fingerId, position);
@@ -202,6 +225,7 @@ Status InputSystem::beginTouch(int fingerId, Vec2 position) {
 Status InputSystem::moveTouch(int fingerId, Vec2 position) {
     if (!m_liveFingers.contains(fingerId))
         return Status::fail("touch " + std::to_string(fingerId) + " moved without having begun");
+    if (!finite(position)) return notFinite(fingerId);
     m_touchQueue.push_back({TouchPhase::Moved, fingerId, position});
     if (m_listener) m_listener->touch(TouchPhase::Moved, fingerId, position);
     return Status::success();
@@ -212,7 +236,8 @@ Status InputSystem::endTouch(int fingerId, std::optional<Vec2> position) {
         return Status::fail("touch " + std::to_string(fingerId) + " ended without having begun");
     m_liveFingers.erase(fingerId);
     Vec2 at{0};
-    if (position) {
+    // The finger lifts either way; a position that is not finite is replaced by its last one.
+    if (position && finite(*position)) {
         at = *position;
     } else {
         // The last queued position of that finger, else where the touch list has it.

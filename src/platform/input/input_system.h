@@ -8,7 +8,7 @@
 // frame's state: touch phases, pointer down/up samples, button edges and pointer axes. Reading an
 // axis by name gives, in order of precedence: a script override, a registered virtual axis that
 // replaces the device axis while it reads non-zero, the device axis (the pointer axes for
-// "Mouse X" and "Mouse Y"), else 0.
+// "Mouse X" and "Mouse Y"), else 0. Values and positions that are not finite numbers are ignored.
 
 #include "platform/core/engine_system.h"
 #include "platform/core/value_type.h"
@@ -59,7 +59,7 @@ public:
     void addPointerMotion(float dx, float dy);
     void setDeviceButton(std::string_view name, bool down);
     /// The mouse position in pixels (origin bottom-left).
-    void setMousePosition(Vec2 position) { m_mousePosition = position; }
+    void setMousePosition(Vec2 position);
     /// The mouse's left button (0) makes pointer samples with id kMousePointerId at the mouse position.
     void setMouseButton(int button, bool down);
     /// Tells `listener` of every device write and finger event from now on; nullptr stops it.

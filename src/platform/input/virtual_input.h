@@ -1,6 +1,7 @@
 #pragma once
 // Virtual axes and buttons: named inputs that components create, register and write.
 
+#include <cmath>
 #include <string>
 
 namespace platform::input {
@@ -14,8 +15,10 @@ public:
 
     const std::string& name() const { return m_name; }
     bool replacesDeviceAxis() const { return m_replacesDeviceAxis; }
-    /// Sets the value; it holds until the next write.
-    void update(float value) { m_value = value; }
+    /// Sets the value; it holds until the next write. A value that is not finite is ignored.
+    void update(float value) {
+        if (std::isfinite(value)) m_value = value;
+    }
     float value() const { return m_value; }
 
 private:

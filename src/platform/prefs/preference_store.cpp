@@ -85,6 +85,12 @@ void PreferenceStore::open() {
             reportUnwritable("it is not a regular file");
             return;
         }
+        const SqliteFile::Owner owner = SqliteFile::owner(m_path);
+        if (owner != SqliteFile::Owner::Ours) {
+            leaveAlone(owner == SqliteFile::Owner::Foreign ? "is another program's database"
+                                                           : "was written by a newer version of the game");
+            return;
+        }
         if (fs::file_size(m_path, ec) == 0) {
             problem = "is empty";
         } else if (auto file = SqliteFile::openExisting(m_path, problem)) {
@@ -143,6 +149,13 @@ void PreferenceStore::open() {
     m_outcome = m_movedTo.empty() ? OpenOutcome::Created : OpenOutcome::MovedAside;
 }
 
+void PreferenceStore::leaveAlone(const std::string& why) {
+    m_outcome = OpenOutcome::LeftAlone;
+    m_reportedUnwritable = true;
+    log::warning("Preferences file " + quoted(m_path) + " " + why +
+                 "; it is left untouched and preferences are kept in memory for this run.");
+}
+
 void PreferenceStore::reportUnwritable(const std::string& reason) {
     m_outcome = OpenOutcome::Unwritable;
     m_file.reset();
@@ -197,7 +210,7 @@ Status PreferenceStore::flush() {
             m_clearAll = false;
             return Status::success();
         }
-        return Status::fail("preferences are kept in memory only: " + m_path.string() + " cannot be written");
+        return Status::fail("preferences are kept in memory only: " + quoted(m_path) + " is not written");
     }
     Status s = m_file->begin();
     if (s.ok() && m_clearAll) s = m_file->clear();

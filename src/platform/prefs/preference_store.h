@@ -2,9 +2,10 @@
 // PreferenceStore: int and float values by string key, kept in an SQLite file.
 //
 // Reads and writes work on memory; flush() (and the destructor) commits every change since the
-// last flush in one transaction. A file that is not a readable store of ours is moved aside as
-// "<file>.corrupt-<time>" and the store starts empty; a location that cannot be written is
-// reported once and the store goes on in memory.
+// last flush in one transaction. Another program's database, or a store of a newer layout, is
+// left untouched and the values live in memory for the run; a damaged store of ours (or a file
+// that is no database) is moved aside as "<file>.corrupt-<time>" and the store starts empty; a
+// location that cannot be written is reported once and the store goes on in memory.
 
 #include "platform/core/value_type.h"
 
@@ -27,6 +28,7 @@ public:
         Created,    ///< there was no file; a new store was made
         MovedAside, ///< the file was damaged or unreadable, moved aside; starting empty
         Unwritable, ///< the location cannot be written; values live in memory only
+        LeftAlone,  ///< another program's file, or a newer store: untouched; values live in memory only
         MemoryOnly, ///< opened with an empty path on purpose
     };
 
@@ -72,6 +74,8 @@ private:
     void open();
     void set(std::string_view key, Value value);
     void reportUnwritable(const std::string& reason);
+    /// Keeps off a file that is not ours to change, saying `why` in the log.
+    void leaveAlone(const std::string& why);
 
     std::filesystem::path m_path;
     std::unique_ptr<SqliteFile> m_file;

@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace platform::prefs {
@@ -51,6 +56,24 @@ int pragmaInt(sqlite3* db, const char* sql, int& rc) {
 }
 
 } // namespace
+
+SqliteFile::Owner SqliteFile::owner(const std::filesystem::path& file) {
+    // The database header: a 16-byte magic string, then big-endian fields with user_version at
+    // offset 60 and application_id at 68.
+    std::array<unsigned char, 72> header{};
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    static constexpr char kMagic[] = "SQLite format 3";
+    if (in.gcount() < static_cast<std::streamsize>(header.size()) ||
+        !std::equal(std::begin(kMagic), std::end(kMagic), header.begin()))
+        return Owner::Ours;
+    auto field = [&header](size_t at) {
+        return static_cast<int>(static_cast<uint32_t>(header[at]) << 24 | static_cast<uint32_t>(header[at + 1]) << 16 |
+                                static_cast<uint32_t>(header[at + 2]) << 8 | static_cast<uint32_t>(header[at + 3]));
+    };
+    if (field(68) != kApplicationId) return Owner::Foreign;
+    return field(60) > kSchemaVersion ? Owner::Newer : Owner::Ours;
+}
 
 std::unique_ptr<SqliteFile> SqliteFile::openExisting(const std::filesystem::path& file, std::string& error) {
     auto db = openRaw(file, SQLITE_OPEN_READWRITE, error);

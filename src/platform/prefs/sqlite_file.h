@@ -24,6 +24,14 @@ public:
         float f = 0;
     };
 
+    /// Whose a file is, as its SQLite header says.
+    enum class Owner {
+        Ours,    ///< our store, or not a database at all (verify() tells which)
+        Foreign, ///< another program's SQLite database
+        Newer,   ///< our store, in a layout newer than this build reads
+    };
+    /// Reads the header of `file` without opening it as a database, so nothing in it can change.
+    static Owner owner(const std::filesystem::path& file);
     /// Opens an existing file without creating it; empty with `error` set when SQLite cannot.
     static std::unique_ptr<SqliteFile> openExisting(const std::filesystem::path& file, std::string& error);
     /// Creates a new file (its folder must exist) and writes the schema.

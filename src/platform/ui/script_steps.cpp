@@ -1,5 +1,6 @@
 #include "platform/ui/script_steps.h"
 
+#include "platform/core/codecs.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
@@ -12,6 +13,13 @@ namespace {
 bool fail(std::string& error, std::string message) {
     error = std::move(message);
     return false;
+}
+
+// Through the scene files' number codec: a value that is not finite as a float is refused here,
+// before it can reach the game.
+bool readFinite(const Json& j, float& out) {
+    NoReferences none;
+    return valueType<float>()->fromJson(&out, j, none).ok();
 }
 
 bool onlyKeys(const Json& step, std::initializer_list<const char*> keys, std::string& error) {
@@ -49,7 +57,9 @@ bool axisStep(Engine& engine, const Json& step, std::string& error) {
         return true;
     }
     if (!value.is_number()) return fail(error, "axis \"value\" must be a number or null");
-    input.setScriptAxis(name.get<std::string>(), value.get<float>());
+    float v = 0;
+    if (!readFinite(value, v)) return fail(error, "axis \"value\" must be a finite number");
+    input.setScriptAxis(name.get<std::string>(), v);
     return true;
 }
 
@@ -97,7 +107,12 @@ bool touchStep(Engine& engine, const Json& step, std::string& error) {
     if (id64 < 0 || id64 > 1000) return fail(error, "touch \"id\" must be within 0..1000");
     const int id = static_cast<int>(id64);
     std::optional<Vec2> at;
-    if (hasX) at = Vec2(t["x"].get<float>(), t["y"].get<float>());
+    if (hasX) {
+        float x = 0, y = 0;
+        if (!readFinite(t["x"], x) || !readFinite(t["y"], y))
+            return fail(error, "touch \"x\" and \"y\" must be finite numbers (pixels)");
+        at = Vec2(x, y);
+    }
 
     auto& input = engine.system<input::InputSystem>();
     Status s = phase == "began"   ? input.beginTouch(id, *at)

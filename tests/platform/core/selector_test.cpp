@@ -90,3 +90,65 @@ TEST_F(SelectorTest, ReportsWhatIsWrong) {
     EXPECT_FALSE(writeSelector(world.engine(), "Crate:Holder.count", "x").ok());
     EXPECT_EQ(writeSelector(world.engine(), "Crate:Holder.doubled", 4).error, "'doubled' is read-only");
 }
+
+TEST_F(SelectorTest, RefusesMalformedAndOutOfRangeIndices) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Player/Camera:Holder.numbers[]", "bad index in 'numbers[]': expected [N] with N a whole number"},
+        {"Player/Camera:Holder.numbers[-1]", "bad index in 'numbers[-1]': expected [N] with N a whole number"},
+        {"Player/Camera:Holder.numbers[1x]", "bad index in 'numbers[1x]': expected [N] with N a whole number"},
+        {"Player/Camera:Holder.numbers[99999999999999999999]", "index [99999999999999999999] is out of range"},
+        {"Player/Camera:Holder.numbers[3]", "index [3] is out of range (size 3)"},
+        {"Crate[]:Holder.count", "no object 'Crate[]'"},
+        {"Crate[99999999999999999999]:Holder.count", "no object 'Crate[99999999999999999999]'"},
+    };
+    for (const auto& [sel, message] : cases) {
+        SCOPED_TRACE(sel);
+        Json out;
+        EXPECT_EQ(readSelector(world.engine(), sel, out).error, message);
+        EXPECT_EQ(writeSelector(world.engine(), sel, 7).error, message);
+    }
+    EXPECT_EQ(read("Player/Camera:Holder.numbers"), Json::array({1, 2, 3})); // element 0 untouched
+    EXPECT_EQ(read("Crate:Holder.count"), 8);
+}
+
+namespace {
+
+// A field whose check covers its whole value, so writing one element must pass it too.
+class Ledger : public platform::Component {
+public:
+    static void describe(platform::Descriptor<Ledger>& d) {
+        d.field("entries", &Ledger::entries, [](const std::vector<int>& v) {
+            for (int e : v)
+                if (e < 0) return "entries must not be negative";
+            return "";
+        });
+    }
+    std::vector<int> entries{1, 2};
+};
+
+} // namespace
+
+TEST_F(SelectorTest, SetAppliesTheFieldChecksTheLoaderApplies) {
+    platform::TypeRegistry::global().add<Ledger>("Ledger");
+    world.engine().createObject("Book").addComponent<Ledger>();
+    const std::pair<const char*, Json> refused[] = {
+        {"Crate:Holder.speed", 0},
+        {"Crate:Holder.speed", -1},
+        {"@Holder.speed", 0},
+        {"Book:Ledger.entries[1]", -5},
+        {"Book:Ledger.entries", Json::array({3, -1})},
+    };
+    for (const auto& [sel, value] : refused) {
+        SCOPED_TRACE(sel);
+        const Status s = writeSelector(world.engine(), sel, value);
+        EXPECT_FALSE(s.ok());
+        EXPECT_NE(s.error.find("must"), std::string::npos) << s.error;
+    }
+    EXPECT_EQ(read("Crate:Holder.speed"), 1);
+    EXPECT_EQ(read("Book:Ledger.entries"), Json::array({1, 2}));
+
+    ASSERT_TRUE(writeSelector(world.engine(), "Crate:Holder.speed", 2.5).ok());
+    ASSERT_TRUE(writeSelector(world.engine(), "Book:Ledger.entries[1]", 9).ok());
+    EXPECT_EQ(read("Crate:Holder.speed"), 2.5);
+    EXPECT_EQ(read("Book:Ledger.entries"), Json::array({1, 9}));
+}

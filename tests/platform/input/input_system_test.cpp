@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace platform;
 using input::InputSystem;
@@ -198,6 +200,54 @@ TEST_F(InputTest, MouseButtonMakesPointerSamplesWithTheMouseId) {
     EXPECT_EQ(in.pointerSamples()[0].pointerId, input::kMousePointerId);
     EXPECT_EQ(in.pointerSamples()[0].position, Vec2(40, 50));
     EXPECT_EQ(in.touchCount(), 0) << "the mouse is no touch";
+}
+
+TEST_F(InputTest, InputThatIsNotFiniteNeverReachesTheGame) {
+    auto look = InputSystem::createVirtualAxis("Look");
+    ASSERT_TRUE(in.registerVirtualAxis(look));
+    in.setDeviceAxis("Horizontal", 0.5f);
+    in.setScriptAxis("Vertical", 0.25f);
+    in.setMousePosition({40, 50});
+    look->update(2);
+    ASSERT_TRUE(in.beginTouch(1, {10, 10}).ok());
+    const float bad[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN()};
+    for (float b : bad) {
+        SCOPED_TRACE(b);
+        in.setDeviceAxis("Horizontal", b);
+        in.setScriptAxis("Vertical", b);
+        in.addPointerMotion(b, 1);
+        in.setMousePosition({b, 0});
+        look->update(b);
+        EXPECT_FALSE(in.beginTouch(0, {b, 0}).ok());
+        EXPECT_EQ(in.moveTouch(1, {0, b}).error, "touch 1: the position is not a finite number");
+        frame();
+        EXPECT_EQ(in.axis("Horizontal"), 0.5f);
+        EXPECT_EQ(in.axis("Vertical"), 0.25f);
+        EXPECT_EQ(in.axis("Mouse X"), 0) << "the whole motion is dropped";
+        EXPECT_EQ(in.axis("Look"), 2);
+        EXPECT_EQ(in.mousePosition(), Vec2(40, 50));
+        ASSERT_EQ(in.touchCount(), 1);
+        EXPECT_EQ(in.touch(0)->position, Vec2(10, 10));
+    }
+    // A lift at a position that is not finite still lifts the finger, where it was.
+    ASSERT_TRUE(in.endTouch(1, Vec2(bad[0], 0)).ok());
+    frame();
+    EXPECT_EQ(in.touch(0)->phase, TouchPhase::Ended);
+    EXPECT_EQ(in.touch(0)->position, Vec2(10, 10));
+
+    // Finite input whose sum would overflow: the motion that overflows is dropped, and so is a
+    // touch delta that would.
+    in.addPointerMotion(3e38f, 0);
+    in.addPointerMotion(3e38f, 0);
+    ASSERT_TRUE(in.beginTouch(2, {-3e38f, 0}).ok());
+    frame();
+    EXPECT_EQ(in.axis("Mouse X"), 3e38f);
+    ASSERT_TRUE(in.moveTouch(2, {3e38f, 0}).ok());
+    frame();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0)->position, Vec2(3e38f, 0));
+    EXPECT_TRUE(std::isfinite(in.touch(0)->deltaPosition.x));
 }
 
 } // namespace

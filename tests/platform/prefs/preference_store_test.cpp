@@ -179,8 +179,6 @@ TEST_F(PrefsDir, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) {
         {"truncated", intact.substr(0, intact.size() / 2)},
         {"truncated header", intact.substr(0, 60)},
         {"garbage", std::string(3000, '\x5a') + "not a database at all"},
-        {"wrong schema", foreignDatabase(m_dir / "scratch", "CREATE TABLE save (slot INTEGER, data BLOB);"
-                                                            "INSERT INTO save VALUES (1, x'00ff');")},
         {"our id, wrong table",
          foreignDatabase(m_dir / "scratch", "CREATE TABLE prefs (name TEXT); PRAGMA application_id = 1129534544;"
                                             "PRAGMA user_version = 1;")},
@@ -208,6 +206,56 @@ TEST_F(PrefsDir, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(reopened.getInt("fresh"), 1);
         fs::remove(file());
     }
+}
+
+TEST_F(PrefsDir, AnotherProgramsDatabaseOrANewerStoreIsLeftUntouchedAndValuesStayInMemory) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"another program's database",
+         foreignDatabase(m_dir / "scratch", "CREATE TABLE save (slot INTEGER, data BLOB);"
+                                            "INSERT INTO save VALUES (1, x'00ff');"),
+         "is another program's database"},
+        {"another program's table named like ours",
+         foreignDatabase(m_dir / "scratch", "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER, value);"
+                                            "INSERT INTO prefs VALUES ('coins', 0, 5); PRAGMA application_id = 7;"),
+         "is another program's database"},
+        {"a newer layout of ours",
+         foreignDatabase(m_dir / "scratch", "CREATE TABLE prefs2 (key TEXT, value BLOB);"
+                                            "PRAGMA application_id = 1129534544; PRAGMA user_version = 2;"),
+         "was written by a newer version of the game"},
+    };
+    const fs::path logFile = m_dir.string() + ".log";
+    ASSERT_TRUE(log::setFile(logFile.string()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(file(), c.bytes);
+        write(logFile, "");
+        const int warnings = log::count(log::Level::Warning);
+        {
+            PreferenceStore store(file());
+            EXPECT_EQ(store.openOutcome(), PreferenceStore::OpenOutcome::LeftAlone);
+            EXPECT_FALSE(store.persistent());
+            EXPECT_FALSE(store.hasKey("coins"));
+            store.setInt("coins", 9);
+            EXPECT_EQ(store.getInt("coins"), 9);
+            EXPECT_FALSE(store.flush().ok());
+        }
+        EXPECT_EQ(log::count(log::Level::Warning), warnings + 1);
+        const std::string said = read(logFile);
+        EXPECT_NE(said.find(std::string(c.says) + "; it is left untouched and preferences are kept in memory"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(read(file()), c.bytes);
+        EXPECT_TRUE(asideFiles().empty());
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1) << "no journal left";
+        fs::remove(file());
+    }
+    log::setFile("");
+    fs::remove(logFile);
 }
 
 TEST_F(PrefsDir, AFileLockedByAnotherProgramIsLeftAlone) {
