@@ -231,22 +231,21 @@ Status InputSystem::moveTouch(int fingerId, Vec2 position) {
     return Status::success();
 }
 
+Vec2 InputSystem::lastTouchPosition(int fingerId) const {
+    // The last queued position of that finger, else where the touch list has it.
+    for (auto it = m_touchQueue.rbegin(); it != m_touchQueue.rend(); ++it)
+        if (!it->mouse && it->fingerId == fingerId) return it->position;
+    for (const Touch& t : m_touches)
+        if (t.fingerId == fingerId) return t.position;
+    return Vec2{0};
+}
+
 Status InputSystem::endTouch(int fingerId, std::optional<Vec2> position) {
     if (!m_liveFingers.contains(fingerId))
         return Status::fail("touch " + std::to_string(fingerId) + " ended without having begun");
     m_liveFingers.erase(fingerId);
-    Vec2 at{0};
     // The finger lifts either way; a position that is not finite is replaced by its last one.
-    if (position && finite(*position)) {
-        at = *position;
-    } else {
-        // The last queued position of that finger, else where the touch list has it.
-        bool found = false;
-        for (auto it = m_touchQueue.rbegin(); it != m_touchQueue.rend() && !found; ++it)
-            if (!it->mouse && it->fingerId == fingerId) at = it->position, found = true;
-        for (const Touch& t : m_touches)
-            if (!found && t.fingerId == fingerId) at = t.position, found = true;
-    }
+    const Vec2 at = position && finite(*position) ? *position : lastTouchPosition(fingerId);
     m_touchQueue.push_back({TouchPhase::Ended, fingerId, at});
     if (m_listener) m_listener->touch(TouchPhase::Ended, fingerId, at);
     return Status::success();
@@ -256,11 +255,7 @@ Status InputSystem::cancelTouch(int fingerId) {
     if (!m_liveFingers.contains(fingerId))
         return Status::fail("touch " + std::to_string(fingerId) + " canceled without having begun");
     m_liveFingers.erase(fingerId);
-    Vec2 at{0};
-    for (const Touch& t : m_touches)
-        if (t.fingerId == fingerId) at = t.position;
-    for (const TouchEvent& e : m_touchQueue)
-        if (!e.mouse && e.fingerId == fingerId) at = e.position;
+    const Vec2 at = lastTouchPosition(fingerId);
     m_touchQueue.push_back({TouchPhase::Canceled, fingerId, at});
     if (m_listener) m_listener->touch(TouchPhase::Canceled, fingerId, at);
     return Status::success();

@@ -98,6 +98,8 @@ public:
     std::shared_ptr<VirtualButton> virtualButton(std::string_view name) const;
 
 private:
+    /// Where finger `fingerId` was last seen: its last queued event, else the touch list, else the origin.
+    Vec2 lastTouchPosition(int fingerId) const;
     /// Held state with edges latched by the input stage; also serves scripted buttons.
     struct LatchedButton {
         bool held = false;
