@@ -3,6 +3,8 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 
+#include "sdl_events.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,32 +19,7 @@ using platform::input::TouchPhase;
 // A 640 × 360 window drawn at twice the pixels (a high-DPI screen).
 const ScreenMapping kScreen{640, 360, 1280, 720};
 
-SDL_Event key(SDL_Scancode code, bool down, bool repeat = false) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    e.key.repeat = repeat ? 1 : 0;
-    return e;
-}
-
-SDL_Event mouseButton(Uint8 button, bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event mouseMotion(int x, int y, int dx, int dy) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.xrel = dx;
-    e.motion.yrel = dy;
-    return e;
-}
+using namespace sdl_events;
 
 class InputBridgeTest : public testing::Test {
 protected:

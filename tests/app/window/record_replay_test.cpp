@@ -5,6 +5,8 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 
+#include "sdl_events.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -19,31 +21,7 @@ using platform::Json;
 
 const ScreenMapping kScreen{1000, 600, 1000, 600};
 
-SDL_Event key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    return e;
-}
-
-SDL_Event mouseButton(Uint8 button, bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event mouseMotion(int x, int y, int dx, int dy) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.xrel = dx;
-    e.motion.yrel = dy;
-    return e;
-}
+using namespace sdl_events;
 
 SDL_Event finger(Uint32 type, float x, float y) {
     SDL_Event e{};
