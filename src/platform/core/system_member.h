@@ -25,7 +25,9 @@ public:
     }
 
 protected:
+    /// Each time the component starts running.
     virtual void joinSystem(S& system) = 0;
+    /// Each time it stops running.
     virtual void leaveSystem(S& system) = 0;
     /// Runs after leaveSystem when a running component is destroyed, and alone for a disabled one.
     virtual void dropFromSystem(S& system) { leaveSystem(system); }
