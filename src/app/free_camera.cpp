@@ -40,11 +40,7 @@ void FreeCamera::update() {
 }
 
 void registerWindowTypes() {
-    static const bool done = [] {
-        TypeRegistry::global().add<FreeCamera>("FreeCamera");
-        return true;
-    }();
-    (void)done;
+    registerOnce([](TypeRegistry& r) { r.add<FreeCamera>(); });
 }
 
 } // namespace app

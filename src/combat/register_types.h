@@ -3,8 +3,8 @@
 
 namespace game {
 
-/// Registers FirstPersonController (with its look controller, bobs and field-of-view kick) and
-/// swayc, and the engine types they name. Safe to call more than once.
+/// Registers the first-person controller (with its look controller, bobs and field-of-view kick) and
+/// the held-model sway, after the engine's types. Safe to call more than once.
 void registerCombatTypes();
 
 } // namespace game

@@ -3,8 +3,8 @@
 
 namespace game {
 
-/// Registers Item, Backpack, BackpackSystem, Msg and MessageManager (and the engine types their scenes
-/// use), and makes "sprites/items/<kind>" load the generated item pictures. Idempotent.
+/// Registers the items, the backpack, the notice queue and their records (after the engine's types), and
+/// makes "sprites/items/<kind>" load the generated item pictures. Idempotent.
 void registerInventoryTypes();
 
 } // namespace game

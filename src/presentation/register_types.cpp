@@ -1,20 +1,16 @@
 #include "presentation/register_types.h"
 
 #include "platform/core/type_registry.h"
-#include "platform/input/register_types.h"
-#include "platform/ui/register_types.h"
+#include "platform/register_types.h"
 #include "presentation/touch_pad.h"
 
 namespace game {
 
 void registerPresentationTypes() {
-    static const bool done = [] {
-        platform::input::registerTypes();
-        platform::ui::registerTypes();
-        platform::TypeRegistry::global().add<TouchPad>("TouchPad");
-        return true;
-    }();
-    (void)done;
+    platform::registerOnce([](platform::TypeRegistry& r) {
+        platform::registerTypes();
+        r.add<TouchPad>();
+    });
 }
 
 } // namespace game

@@ -3,7 +3,7 @@
 
 namespace game {
 
-/// Registers TouchPad (and the engine types it names). Safe to call more than once.
+/// Registers the touch look pad, after the engine's types. Safe to call more than once.
 void registerPresentationTypes();
 
 } // namespace game

@@ -26,7 +26,7 @@ void TouchPad::awake() {
     m_swipeObjectId = ++s_nextSwipeObjectId.in(engine());
 }
 
-void TouchPad::onEnable() { CreateVirtualAxis(); }
+void TouchPad::joinSystem(input::InputSystem&) { CreateVirtualAxis(); }
 
 void TouchPad::CreateVirtualAxis() {
     auto& in = engine().system<input::InputSystem>();
@@ -40,13 +40,12 @@ void TouchPad::CreateVirtualAxis() {
     m_VerticalVirtualAxis = take(verticalAxisName);
 }
 
-void TouchPad::onDisable() {
+void TouchPad::leaveSystem(input::InputSystem& in) {
     // A drag owned by a pad that goes away (a scene change mid-drag) would make every pad skip forever.
     if (int& dragged = DraggedIdSwipeObject.in(engine()); dragged == m_swipeObjectId) {
         IsDrag.in(engine()) = false;
         dragged = -1;
     }
-    auto& in = engine().system<input::InputSystem>();
     for (const std::string& name : {horizontalAxisName, verticalAxisName})
         if (in.virtualAxisExists(name)) in.unregisterVirtualAxis(name);
 }

@@ -1,18 +1,16 @@
 #pragma once
 // TouchPad: turns finger drags on a screen region into two named virtual input axes.
 
-#include "platform/core/component.h"
 #include "platform/core/descriptor.h"
 #include "platform/core/engine_local.h"
 #include "platform/core/math.h"
+#include "platform/core/system_member.h"
+#include "platform/input/input_system.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
-namespace platform::input {
-class VirtualAxis;
-}
 namespace platform::ui {
 class Image;
 }
@@ -23,7 +21,7 @@ namespace game {
 /// pads skip their writes meanwhile. Each frame, after the updates, the drag's movement as a
 /// fraction of the screen becomes the axis values (×6, capped at 2.5, dead zone 0.002, ×17, and
 /// ×1.35 more on the horizontal axis); 0 while no drag is in progress.
-class TouchPad final : public platform::Component {
+class TouchPad final : public platform::SystemMember<platform::input::InputSystem> {
 public:
     static void describe(platform::Descriptor<TouchPad>& d);
 
@@ -55,13 +53,15 @@ public:
     int swipeObjectId() const { return m_swipeObjectId; }
 
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
     void lateUpdate() override;
     void onPointerDown(const platform::ui::PointerEvent& event) override;
     void onPointerUp(const platform::ui::PointerEvent& event) override;
 
 private:
+    void joinSystem(platform::input::InputSystem& in) override;
+    void leaveSystem(platform::input::InputSystem& in) override;
+    /// Leaving at the disable was enough; by now another pad may have registered axes of these names.
+    void dropFromSystem(platform::input::InputSystem&) override {}
     /// Where pointer `id` is now: its touch, or the mouse for the mouse pointer id.
     std::optional<platform::Vec2> pointerPosition(int id) const;
 

@@ -1,10 +1,7 @@
 #include "survival/register_types.h"
 
-#include "platform/audio/register_types.h"
 #include "platform/core/type_registry.h"
-#include "platform/physics/register_types.h"
-#include "platform/render/register_types.h"
-#include "platform/ui/register_types.h"
+#include "platform/register_types.h"
 #include "survival/bubble_system.h"
 #include "survival/player_vitals.h"
 #include "survival/water_system.h"
@@ -12,19 +9,13 @@
 namespace game {
 
 void registerSurvivalTypes() {
-    static const bool done = [] {
-        platform::physics::registerTypes();
-        platform::ui::registerTypes();
-        platform::audio::registerTypes();
-        platform::render::registerTypes();
-        auto& r = platform::TypeRegistry::global();
-        r.add<PlayerVitals>("PlayerVitals");
-        r.add<WaterSystem>("WaterSystem");
-        r.add<BubbleSystem>("BubbleSystem");
-        r.add<Bubble>("Bubble");
-        return true;
-    }();
-    (void)done;
+    platform::registerOnce([](platform::TypeRegistry& r) {
+        platform::registerTypes();
+        r.add<PlayerVitals>();
+        r.add<WaterSystem>();
+        r.add<BubbleSystem>();
+        r.add<Bubble>();
+    });
 }
 
 } // namespace game

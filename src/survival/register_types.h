@@ -3,8 +3,8 @@
 
 namespace game {
 
-/// Registers PlayerVitals, WaterSystem, BubbleSystem and Bubble (and the engine types they name).
-/// Safe to call more than once.
+/// Registers the vital bars, water volumes and screen bubbles, after the engine's types. Safe to call
+/// more than once.
 void registerSurvivalTypes();
 
 } // namespace game

@@ -50,9 +50,10 @@ platform::Routine Bobber::bob() {
 }
 
 void registerSandboxTypes() {
-    auto& r = platform::TypeRegistry::global();
-    r.add<Spawner>("Spawner");
-    r.add<Bobber>("Bobber");
+    platform::registerOnce([](platform::TypeRegistry& r) {
+        r.add<Spawner>();
+        r.add<Bobber>();
+    });
 }
 
 } // namespace app

@@ -69,11 +69,10 @@ void AudioSource::setPlaying(bool playing) {
         Stop();
 }
 
-void AudioSource::onEnable() {
+void AudioSource::joinSystem(AudioSystem&) {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::onDisable() { Stop(); }
-void AudioSource::onDestroy() { Stop(); }
+void AudioSource::leaveSystem(AudioSystem& system) { system.stop(*this); }
 
 } // namespace platform::audio

@@ -2,12 +2,13 @@
 // AudioSource: plays clips from a scene object.
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/asset.h"
-#include "platform/core/component.h"
+#include "platform/core/system_member.h"
 
 namespace platform::audio {
 
-class AudioSource final : public Component {
+class AudioSource final : public SystemMember<AudioSystem> {
 public:
     static void describe(Descriptor<AudioSource>& d);
 
@@ -32,11 +33,9 @@ public:
     /// Play() for true, Stop() for false (the scripted runner writes it).
     void setPlaying(bool playing);
 
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
-
 private:
+    void joinSystem(AudioSystem& system) override;
+    void leaveSystem(AudioSystem& system) override;
     bool canPlay(const char* operation) const;
 };
 

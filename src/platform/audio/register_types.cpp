@@ -8,13 +8,11 @@
 namespace platform::audio {
 
 void registerTypes() {
-    TypeRegistry::global().add<AudioSource>("AudioSource");
-    // Set once, so a loader the application put in its place is not overwritten by a later call.
-    static const bool loaderSet = [] {
+    // Once, so a clip loader the application put in place of this one is not overwritten later.
+    registerOnce([](TypeRegistry& r) {
+        r.add<AudioSource>();
         AssetLibrary::global().setLoader<AudioClip>(generateClip);
-        return true;
-    }();
-    (void)loaderSet;
+    });
 }
 
 } // namespace platform::audio

@@ -3,7 +3,7 @@
 
 namespace platform::audio {
 
-/// Safe to call more than once.
+/// Registers the audio source and makes "sounds/<name>" load generated clips. Safe to call more than once.
 void registerTypes();
 
 } // namespace platform::audio

@@ -221,8 +221,3 @@ template <class T> const platform::TypeInfo& platform::TypeRegistry::add(std::st
     }
     return info;
 }
-
-template <class T> const platform::TypeInfo& platform::TypeRegistry::require() {
-    if (const TypeInfo* t = find(std::type_index(typeid(T)))) return *t;
-    return add<T>(unqualifiedName(typeid(T)));
-}

@@ -10,7 +10,7 @@ namespace platform {
 GameObject::GameObject(Engine& engine, std::string name) : m_engine(&engine), m_name(std::move(name)) {
     auto transform = std::unique_ptr<Component>(new Transform());
     transform->m_object = this;
-    transform->m_type = &TypeRegistry::global().add<Transform>("Transform");
+    transform->m_type = &TypeRegistry::global().add<Transform>();
     m_transform = static_cast<Transform*>(transform.get());
     m_components.push_back(std::move(transform));
 }

@@ -3,6 +3,7 @@
 #include "platform/core/component.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cxxabi.h>
 
 namespace platform {
@@ -44,7 +45,10 @@ TypeInfo& TypeRegistry::insert(std::type_index cpp, std::string name, bool& fres
     info.name = std::move(name);
     info.cpp = cpp;
     m_byType[cpp] = &info;
-    m_byName[info.name] = &info;
+    // Two types under one name is a programmer error (give one an explicit name); the first keeps it.
+    const bool unique = m_byName.emplace(info.name, &info).second;
+    assert(unique && "two types registered under one name");
+    (void)unique;
     return info;
 }
 

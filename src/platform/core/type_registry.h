@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 
 namespace platform {
@@ -36,10 +37,16 @@ class TypeRegistry {
 public:
     static TypeRegistry& global();
 
-    /// Registers T under `name` (once; later calls return the first registration).
+    /// Registers T under its unqualified C++ name (`game::MouseLook` is "MouseLook"); once, as below.
+    template <class T> const TypeInfo& add() {
+        if (const TypeInfo* t = find(std::type_index(typeid(T)))) return *t;
+        return add<T>(unqualifiedName(typeid(T)));
+    }
+    /// Registers T under `name`, for names that are not the C++ one (once; later calls return the
+    /// first registration).
     template <class T> const TypeInfo& add(std::string name);
     /// T's registration, registering it under its unqualified C++ name if need be.
-    template <class T> const TypeInfo& require();
+    template <class T> const TypeInfo& require() { return add<T>(); }
 
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
@@ -53,6 +60,15 @@ private:
     std::map<std::string, TypeInfo*, std::less<>> m_byName;
     std::map<std::type_index, TypeInfo*> m_byType;
 };
+
+/// Runs `registration` on the global registry the first time this call is reached and never again
+/// (each lambda is a type of its own, so each call site runs once). Every folder registers so:
+///   void registerTypes() { registerOnce([](TypeRegistry& r) { r.add<Camera>(); }); }
+template <class F> void registerOnce(F registration) {
+    static_assert(std::is_class_v<F>, "pass a lambda: call sites sharing a function type would share one run");
+    static const bool done = (registration(TypeRegistry::global()), true);
+    (void)done;
+}
 
 } // namespace platform
 

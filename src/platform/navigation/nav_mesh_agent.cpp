@@ -28,18 +28,12 @@ void NavMeshAgent::describe(Descriptor<NavMeshAgent>& d) {
         .method("Warp", &NavMeshAgent::Warp);
 }
 
-void NavMeshAgent::onEnable() {
-    if (!m_system) m_system = &engine().system<NavMeshSystem>();
-    m_system->addAgent(*this);
+void NavMeshAgent::joinSystem(NavMeshSystem& system) {
+    m_system = &system;
+    system.addAgent(*this);
 }
 
-void NavMeshAgent::onDisable() {
-    if (m_system) m_system->removeAgent(*this);
-}
-
-void NavMeshAgent::onDestroy() {
-    if (m_system) m_system->removeAgent(*this);
-}
+void NavMeshAgent::leaveSystem(NavMeshSystem& system) { system.removeAgent(*this); }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
     if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) return false;

@@ -3,14 +3,14 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/system_member.h"
+#include "platform/navigation/nav_mesh_system.h"
 
 namespace platform::navigation {
 
-class NavMeshSystem;
-
 /// An agent steered by the crowd each frame (late step). Its object's position is kept on the mesh
 /// and its heading turns towards where it moves. Moving the object from code places it anew.
-class NavMeshAgent final : public Component {
+class NavMeshAgent final : public SystemMember<NavMeshSystem> {
 public:
     static void describe(Descriptor<NavMeshAgent>& d);
 
@@ -44,12 +44,11 @@ public:
     /// True while the agent stands on the mesh.
     bool isOnNavMesh() const { return m_index >= 0; }
 
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
-
 private:
     friend class NavMeshSystem;
+    void joinSystem(NavMeshSystem& system) override;
+    void leaveSystem(NavMeshSystem& system) override;
+
     NavMeshSystem* m_system = nullptr;
     int m_index = -1; ///< crowd slot, -1 when not placed
     Vec3 m_destination{0};

@@ -8,10 +8,11 @@
 namespace platform::navigation {
 
 void registerTypes() {
-    physics::registerTypes();
-    auto& r = TypeRegistry::global();
-    r.add<NavMeshAgent>("NavMeshAgent");
-    r.add<NavMeshSurface>("NavMeshSurface");
+    registerOnce([](TypeRegistry& r) {
+        physics::registerTypes();
+        r.add<NavMeshAgent>();
+        r.add<NavMeshSurface>();
+    });
 }
 
 } // namespace platform::navigation

@@ -3,7 +3,7 @@
 
 namespace platform::navigation {
 
-/// Registers NavMeshAgent and NavMeshSurface (and the physics types they build on). Safe to call more than once.
+/// Registers the agent and the surface (and the physics types they build on). Safe to call more than once.
 void registerTypes();
 
 } // namespace platform::navigation

@@ -102,17 +102,14 @@ void Collider::refreshShape() {
     m_world->insertCollider(*this);
 }
 
-void Collider::onEnable() {
-    if (!m_world) m_world = &engine().system<PhysicsWorld>();
-    m_world->enableCollider(*this);
+void Collider::joinSystem(PhysicsWorld& world) {
+    m_world = &world;
+    world.enableCollider(*this);
 }
 
-void Collider::onDisable() {
-    if (m_world) m_world->disableCollider(*this);
-}
+void Collider::leaveSystem(PhysicsWorld& world) { world.disableCollider(*this); }
 
-void Collider::onDestroy() {
-    if (m_world) m_world->destroyCollider(*this);
-}
+// A disabled collider stays in the Bullet world until the next step; destroying takes it out now.
+void Collider::dropFromSystem(PhysicsWorld& world) { world.destroyCollider(*this); }
 
 } // namespace platform::physics

@@ -4,7 +4,9 @@
 #include "platform/core/codecs.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/system_member.h"
 #include "platform/physics/contact.h"
+#include "platform/physics/physics_world.h"
 
 #include <array>
 #include <cstdint>
@@ -51,7 +53,7 @@ struct TriangleSoup {
 /// `isTrigger` makes it report trigger contacts and pass through bodies. Contacts need a Rigidbody or
 /// a CharacterController on at least one side: two colliders without one (moved by their transforms)
 /// never report each other, and collisions begin only where a non-kinematic body takes part.
-class Collider : public Component {
+class Collider : public SystemMember<PhysicsWorld> {
 public:
     ~Collider() override;
     static void describe(Descriptor<Collider>& d);
@@ -73,10 +75,6 @@ public:
     /// True between enable and disable: queries see it.
     bool queryable() const { return m_queryable; }
 
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
-
 protected:
     Collider();
     /// Builds the collision shape for the object's world scale.
@@ -92,6 +90,10 @@ private:
     friend class PhysicsWorld;
     friend class Rigidbody;
     friend class CharacterController;
+
+    void joinSystem(PhysicsWorld& world) override;
+    void leaveSystem(PhysicsWorld& world) override;
+    void dropFromSystem(PhysicsWorld& world) override;
 
     PhysicsWorld* m_world = nullptr;
     std::unique_ptr<btCollisionShape> m_shape;

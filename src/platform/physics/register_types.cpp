@@ -10,15 +10,16 @@
 namespace platform::physics {
 
 void registerTypes() {
-    auto& r = TypeRegistry::global();
-    r.add<Collider>("Collider");
-    r.add<BoxCollider>("BoxCollider");
-    r.add<SphereCollider>("SphereCollider");
-    r.add<CapsuleCollider>("CapsuleCollider");
-    r.add<MeshCollider>("MeshCollider");
-    r.add<TerrainCollider>("TerrainCollider");
-    r.add<Rigidbody>("Rigidbody");
-    r.add<CharacterController>("CharacterController");
+    registerOnce([](TypeRegistry& r) {
+        r.add<Collider>();
+        r.add<BoxCollider>();
+        r.add<SphereCollider>();
+        r.add<CapsuleCollider>();
+        r.add<MeshCollider>();
+        r.add<TerrainCollider>();
+        r.add<Rigidbody>();
+        r.add<CharacterController>();
+    });
 }
 
 } // namespace platform::physics

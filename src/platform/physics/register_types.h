@@ -3,8 +3,7 @@
 
 namespace platform::physics {
 
-/// Registers Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, TerrainCollider,
-/// Rigidbody and CharacterController. Safe to call more than once.
+/// Registers the colliders, the rigid body and the character controller. Safe to call more than once.
 void registerTypes();
 
 } // namespace platform::physics

@@ -28,18 +28,9 @@ void Rigidbody::describe(Descriptor<Rigidbody>& d) {
         .method("WakeUp", &Rigidbody::WakeUp);
 }
 
-void Rigidbody::onEnable() {
-    if (!m_world) m_world = &engine().system<PhysicsWorld>();
-    m_world->enableBody(*this);
-}
-
-void Rigidbody::onDisable() {
-    if (m_world) m_world->disableBody(*this);
-}
-
-void Rigidbody::onDestroy() {
-    if (m_world) m_world->disableBody(*this);
-}
+// The world sets m_world while the body is in it, and leaving a world the body is not in does nothing.
+void Rigidbody::joinSystem(PhysicsWorld& world) { world.enableBody(*this); }
+void Rigidbody::leaveSystem(PhysicsWorld& world) { world.disableBody(*this); }
 
 Vec3 Rigidbody::velocity() const { return m_body ? fromBt(m_body->getLinearVelocity()) : Vec3(0); }
 

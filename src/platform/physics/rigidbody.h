@@ -4,6 +4,8 @@
 #include "platform/core/codecs.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/system_member.h"
+#include "platform/physics/physics_world.h"
 
 #include <memory>
 
@@ -13,7 +15,6 @@ class btCollisionShape;
 namespace platform::physics {
 
 class Collider;
-class PhysicsWorld;
 
 /// How AddForce applies its vector: Force and Acceleration act over the next fixed step,
 /// Impulse and VelocityChange act at once. Acceleration and VelocityChange ignore the mass.
@@ -22,7 +23,7 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 /// A body carrying the first enabled collider on the same object. Scene fields may be written at
 /// any time; they are applied before the next physics step. A dynamic body writes its pose back to
 /// its object after each step; a kinematic one is moved by its transform.
-class Rigidbody final : public Component {
+class Rigidbody final : public SystemMember<PhysicsWorld> {
 public:
     Rigidbody();
     ~Rigidbody() override;
@@ -49,13 +50,12 @@ public:
     /// The collider whose shape the body carries, if any.
     Collider* attachedCollider() const { return m_collider; }
 
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
-
 private:
     friend class PhysicsWorld;
     friend class Collider;
+
+    void joinSystem(PhysicsWorld& world) override;
+    void leaveSystem(PhysicsWorld& world) override;
 
     PhysicsWorld* m_world = nullptr;
     std::unique_ptr<btRigidBody> m_body;

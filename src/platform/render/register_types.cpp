@@ -15,27 +15,24 @@
 namespace platform::render {
 
 void registerTypes() {
-    static const bool done = [] {
-        auto& r = TypeRegistry::global();
-        r.add<Camera>("Camera");
-        r.add<Light>("Light");
-        r.add<Renderer>("Renderer");
-        r.add<MeshRenderer>("MeshRenderer");
-        r.add<MeshFilter>("MeshFilter");
-        r.add<LineRenderer>("LineRenderer");
-        r.add<ParticleSystem>("ParticleSystem");
-        r.add<Bloom>("Bloom");
-        r.add<WaterSurface>("WaterSurface");
-        r.add<RainEffect>("RainEffect");
-        r.add<AnimatorParameter>("AnimatorParameter");
-        r.add<FiredTrigger>("FiredTrigger");
-        r.add<Animator>("Animator");
-        r.add<SceneRenderSettings>("SceneRenderSettings");
+    registerOnce([](TypeRegistry& r) {
+        r.add<Camera>();
+        r.add<Light>();
+        r.add<Renderer>();
+        r.add<MeshRenderer>();
+        r.add<MeshFilter>();
+        r.add<LineRenderer>();
+        r.add<ParticleSystem>();
+        r.add<Bloom>();
+        r.add<WaterSurface>();
+        r.add<RainEffect>();
+        r.add<AnimatorParameter>();
+        r.add<FiredTrigger>();
+        r.add<Animator>();
+        r.add<SceneRenderSettings>();
         AssetLibrary::global().setLoader<Material>(
             [](std::string_view name, std::string& error) { return generateMaterial(name, error); });
-        return true;
-    }();
-    (void)done;
+    });
 }
 
 } // namespace platform::render

@@ -2,7 +2,6 @@
 
 #include "platform/core/asset.h"
 #include "platform/core/type_registry.h"
-#include "platform/input/register_types.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -12,20 +11,16 @@
 namespace platform::ui {
 
 void registerTypes() {
-    static const bool done = [] {
-        input::registerTypes();
-        auto& r = TypeRegistry::global();
-        r.add<Graphic>("Graphic");
-        r.add<Canvas>("Canvas");
-        r.add<RectTransform>("RectTransform");
-        r.add<Image>("Image");
-        r.add<Text>("Text");
-        r.add<Outline>("Outline");
-        r.add<Button>("Button");
+    registerOnce([](TypeRegistry& r) {
+        r.add<Graphic>();
+        r.add<Canvas>();
+        r.add<RectTransform>();
+        r.add<Image>();
+        r.add<Text>();
+        r.add<Outline>();
+        r.add<Button>();
         AssetLibrary::global().setLoader<Sprite>(loadSprite);
-        return true;
-    }();
-    (void)done;
+    });
 }
 
 } // namespace platform::ui

@@ -3,8 +3,8 @@
 
 namespace platform::ui {
 
-/// Registers Canvas, RectTransform, Image, Text, Outline and Button, and the loader of
-/// "sprites/<name>" pictures. Idempotent.
+/// Registers the canvas, layout, graphics and button components, and the loader of "sprites/<name>"
+/// pictures. Idempotent.
 void registerTypes();
 
 } // namespace platform::ui

@@ -1,7 +1,0 @@
-#include "platform/input/register_types.h"
-
-namespace platform::input {
-
-void registerTypes() {}
-
-} // namespace platform::input

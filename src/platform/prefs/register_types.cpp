@@ -1,7 +1,0 @@
-#include "platform/prefs/register_types.h"
-
-namespace platform::prefs {
-
-void registerTypes() {}
-
-} // namespace platform::prefs

@@ -1,7 +1,0 @@
-#include "platform/tween/register_types.h"
-
-namespace platform::tween {
-
-void registerTypes() {}
-
-} // namespace platform::tween
