@@ -115,4 +115,9 @@ void Collider::onDestroy() {
     if (m_world) m_world->destroyCollider(*this);
 }
 
+std::string Collider::loadError() {
+    // At unit scale: the fields are checked, not where the object is placed.
+    return buildShape(Vec3(1)).error;
+}
+
 } // namespace platform::physics

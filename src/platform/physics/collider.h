@@ -76,6 +76,8 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+    /// The error of building the shape from the fields.
+    std::string loadError() override;
 
 protected:
     Collider();
