@@ -90,3 +90,20 @@ TEST_F(SelectorTest, ReportsWhatIsWrong) {
     EXPECT_FALSE(writeSelector(world.engine(), "Crate:Holder.count", "x").ok());
     EXPECT_EQ(writeSelector(world.engine(), "Crate:Holder.doubled", 4).error, "'doubled' is read-only");
 }
+
+TEST_F(SelectorTest, WholeSceneDumpNamesEveryObjectByItsPath) {
+    Engine& e = world.engine();
+    GameObject& player = *e.find("Player");
+    e.createObject("Camera", &player.transform());
+    GameObject& gone = e.createObject("Camera", &player.transform());
+    e.createObject("Camera", &player.transform());
+    e.destroyImmediate(gone); // a destroyed sibling no longer counts for [n]
+    const Json objects = dumpScene(e);
+    std::vector<std::string> paths;
+    for (const Json& o : objects) {
+        paths.push_back(o["path"].get<std::string>());
+        EXPECT_EQ(e.find(paths.back())->path(), paths.back());
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"Player", "Player/Camera", "Player/Camera[1]", "Player/Camera[2]",
+                                               "Crate", "Crate2", "Crate[1]"}));
+}
