@@ -62,13 +62,52 @@ Corpus loadCorpus() {
 }
 
 // Values and fragments that reach the loader's edges: extremes, wrong kinds, names and selectors.
-const std::vector<std::string> kTokens = {
-    "{", "}", "[", "]", ",", ":", "\"", "null", "true", "false", "0", "-0", "-1", "0.5", "1e39", "-1e39", "1e400",
-    "2147483647", "-2147483648", "18446744073709551615", "-9223372036854775809", "4294967296", "\"\"",
-    "\"templates/Crate\"", "\"templates/Player\"", "\"template\"", "\"children\"", "\"components\"", "\"fields\"",
-    "\"name\"", "\"type\"", "\"Transform\"", "\"Spawner\"", "\"@Spawner.interval\"", "\"*\"", "\"\\u0000\"",
-    "\"\\ud800\"", "\"World/Dock\"", "\"Player\"", "\"A[99999999999999999999]\"", "\"x[]\"", "[[[[[[[[",
-    "]]]]]]]]", "{\"frames\": 2}", "{\"dump\": \"*\"}", "{\"load\": \"Sandbox\"}"};
+const std::vector<std::string> kTokens = {"{",
+                                          "}",
+                                          "[",
+                                          "]",
+                                          ",",
+                                          ":",
+                                          "\"",
+                                          "null",
+                                          "true",
+                                          "false",
+                                          "0",
+                                          "-0",
+                                          "-1",
+                                          "0.5",
+                                          "1e39",
+                                          "-1e39",
+                                          "1e400",
+                                          "2147483647",
+                                          "-2147483648",
+                                          "18446744073709551615",
+                                          "-9223372036854775809",
+                                          "4294967296",
+                                          "\"\"",
+                                          "\"templates/Crate\"",
+                                          "\"templates/Player\"",
+                                          "\"template\"",
+                                          "\"children\"",
+                                          "\"components\"",
+                                          "\"fields\"",
+                                          "\"name\"",
+                                          "\"type\"",
+                                          "\"Transform\"",
+                                          "\"Spawner\"",
+                                          "\"@Spawner.interval\"",
+                                          "\"*\"",
+                                          "\"\\u0000\"",
+                                          "\"\\ud800\"",
+                                          "\"World/Dock\"",
+                                          "\"Player\"",
+                                          "\"A[99999999999999999999]\"",
+                                          "\"x[]\"",
+                                          "[[[[[[[[",
+                                          "]]]]]]]]",
+                                          "{\"frames\": 2}",
+                                          "{\"dump\": \"*\"}",
+                                          "{\"load\": \"Sandbox\"}"};
 
 class Mutator {
 public:
@@ -76,8 +115,8 @@ public:
 
     std::string mutate(const std::string& seed, const std::vector<std::string>& others) {
         Json j;
-        // Half the cases edit the parsed tree, which gets past the JSON reader; half edit the text.
-        if (pick(2) == 0 && platform::parseJsonFile(seed, "seed", j).ok()) {
+        // Most cases edit the parsed tree, which gets past the JSON reader; the rest edit the text.
+        if (pick(4) != 0 && platform::parseJsonFile(seed, "seed", j).ok()) {
             for (int n = 1 + static_cast<int>(pick(3)); n > 0; --n)
                 mutateTree(j, others);
             return j.dump();
@@ -128,12 +167,14 @@ private:
             node = randomValue(others);
             break;
         case 1:
-            if (node.is_object() && !node.empty()) node.erase(std::next(node.begin(), static_cast<long>(pick(node.size()))).key());
+            if (node.is_object() && !node.empty())
+                node.erase(std::next(node.begin(), static_cast<long>(pick(node.size()))).key());
             break;
         case 2:
             if (node.is_object()) {
-                static const char* kKeys[] = {"name", "template", "children", "components", "fields", "type",
-                                              "position", "scale", "layer", "active", "enabled", "value", "args"};
+                static const char* kKeys[] = {"name",    "template", "children", "components", "fields",
+                                              "type",    "position", "scale",    "layer",      "active",
+                                              "enabled", "value",    "args"};
                 node[kKeys[pick(std::size(kKeys))]] = randomValue(others);
             }
             break;
@@ -142,8 +183,9 @@ private:
             break;
         default:
             if (node.is_number()) {
-                static const char* kNumbers[] = {"1e39", "-1e39", "2147483647", "-2147483648", "18446744073709551615",
-                                                 "-9223372036854775808", "0", "-1", "1e-45", "3.5"};
+                static const char* kNumbers[] = {
+                    "1e39", "-1e39", "2147483647", "-2147483648", "18446744073709551615", "-9223372036854775808",
+                    "0",    "-1",    "1e-45",      "3.5"};
                 node = Json::parse(kNumbers[pick(std::size(kNumbers))]);
             } else {
                 node = Json::array({node});
@@ -232,5 +274,6 @@ TEST(LoaderFuzz, MutatedScenesAndScriptsAreRefusedOrRunNeverCrash) {
         }
     }
     std::filesystem::remove(keep);
-    std::printf("%d of %d mutated cases loaded or ran\n", loaded, cases);
+    std::printf("%d of %d mutated cases loaded or ran (from %zu scenes and %zu scripts)\n", loaded, cases,
+                corpus.scenes.size(), corpus.scripts.size());
 }
