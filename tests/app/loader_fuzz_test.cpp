@@ -243,7 +243,7 @@ TEST(LoaderFuzz, MutatedScenesAndScriptsAreRefusedOrRunNeverCrash) {
     const Corpus corpus = loadCorpus();
     ASSERT_GE(corpus.scenes.size(), 5u);
     ASSERT_GE(corpus.scripts.size(), 3u);
-    const int cases = envNumber("CASTAWAY_FUZZ_CASES", 2000);
+    const int cases = envNumber("CASTAWAY_FUZZ_CASES", 5000);
     Mutator mutator(static_cast<uint64_t>(envNumber("CASTAWAY_FUZZ_SEED", 11)));
     const std::filesystem::path keep = std::filesystem::path(testing::TempDir()) / "loader_fuzz_case.json";
     int loaded = 0;
