@@ -1,5 +1,5 @@
 // Seeded mutation fuzzing of the scene loader and the script runner: mutated copies of the checked-in
-// scenes, the tests' scene snippets and a few scripts must be refused or run, never crash. Under the
+// scenes and templates, the tests' scene snippets and a few scripts must be refused or run, never crash. Under the
 // sanitizer build any report fails the run. CASTAWAY_FUZZ_CASES and CASTAWAY_FUZZ_SEED widen a run;
 // the input being tried is kept in loader_fuzz_case.json (in the test's temporary folder) for replay.
 
@@ -25,6 +25,7 @@ namespace {
 
 struct Corpus {
     std::vector<std::string> scenes;
+    std::vector<std::string> templates; ///< library template files: the checked-in ones and scene objects
     std::vector<std::string> scripts;
 };
 
@@ -39,7 +40,11 @@ void collectSnippets(const std::filesystem::path& tests, Corpus& corpus) {
             const std::string snippet = (*it)[1].str();
             Json j;
             if (!platform::parseJsonFile(snippet, "snippet", j).ok()) continue;
-            if (j.is_object() && j.contains("objects")) corpus.scenes.push_back(snippet);
+            if (j.is_object() && j.contains("objects")) {
+                corpus.scenes.push_back(snippet);
+                if (j["objects"].is_array() && !j["objects"].empty())
+                    corpus.templates.push_back(j["objects"][0].dump());
+            }
             if (j.is_array() && !j.empty() && j[0].is_object()) corpus.scripts.push_back(snippet);
         }
     }
@@ -51,6 +56,11 @@ Corpus loadCorpus() {
         std::string text;
         if (platform::readTextFile(std::filesystem::path(CASTAWAY_ASSET_DIR) / "scenes" / name, text).ok())
             corpus.scenes.push_back(text);
+    }
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(CASTAWAY_ASSET_DIR) / "templates")) {
+        std::string text;
+        if (platform::readTextFile(entry.path(), text).ok()) corpus.templates.push_back(text);
     }
     collectSnippets(CASTAWAY_TESTS_DIR, corpus);
     corpus.scripts.push_back(R"([{"frames": 3}, {"set": "@Spawner.interval", "value": 0.1}, {"dump": "*"},
@@ -246,19 +256,29 @@ TEST(LoaderFuzz, MutatedScenesAndScriptsAreRefusedOrRunNeverCrash) {
     const int cases = envNumber("CASTAWAY_FUZZ_CASES", 5000);
     Mutator mutator(static_cast<uint64_t>(envNumber("CASTAWAY_FUZZ_SEED", 11)));
     const std::filesystem::path keep = std::filesystem::path(testing::TempDir()) / "loader_fuzz_case.json";
+    // Mutated template files are read from a copy of the checked-in templates, as "Fuzz".
+    const std::filesystem::path library = std::filesystem::path(testing::TempDir()) / "loader_fuzz_assets";
+    std::filesystem::create_directories(library / "templates");
+    std::filesystem::copy(std::filesystem::path(CASTAWAY_ASSET_DIR) / "templates", library / "templates",
+                          std::filesystem::copy_options::overwrite_existing);
     int loaded = 0;
     for (int i = 0; i < cases; ++i) {
-        const bool script = i % 3 == 2;
-        const auto& seeds = script ? corpus.scripts : corpus.scenes;
+        const int kind = i % 3; // a scene, a template file, a script
+        const auto& seeds = kind == 0 ? corpus.scenes : kind == 1 ? corpus.templates : corpus.scripts;
         // The island is large; most cases mutate the small seeds.
         size_t which = static_cast<size_t>(i / 3) % seeds.size();
-        if (!script && which == 1 && i % 30 != 0) which = 0;
+        if (kind == 0 && which == 1 && i % 30 != 0) which = 0;
         const std::string text = mutator.mutate(seeds[which], seeds);
         std::ofstream(keep, std::ios::binary) << text;
         platform::Engine engine(static_cast<uint64_t>(i));
         engine.setAssetRoot(CASTAWAY_ASSET_DIR);
         std::ostringstream out;
-        if (script) {
+        if (kind == 1) {
+            std::ofstream(library / "templates" / "Fuzz.json", std::ios::binary) << text;
+            engine.setAssetRoot(library);
+            loaded += engine.loadSceneText(R"({"objects": [{"name": "f", "template": "Fuzz"}]})", "fuzz.json").ok();
+            engine.frame(1.0f / 60.0f);
+        } else if (kind == 2) {
             ASSERT_TRUE(engine.loadSceneNow("Sandbox").ok());
             Json steps;
             if (!platform::parseJsonFile(text, "fuzz.json", steps).ok()) continue;
@@ -274,6 +294,7 @@ TEST(LoaderFuzz, MutatedScenesAndScriptsAreRefusedOrRunNeverCrash) {
         }
     }
     std::filesystem::remove(keep);
-    std::printf("%d of %d mutated cases loaded or ran (from %zu scenes and %zu scripts)\n", loaded, cases,
-                corpus.scenes.size(), corpus.scripts.size());
+    std::filesystem::remove_all(library);
+    std::printf("%d of %d mutated cases loaded or ran (from %zu scenes, %zu templates and %zu scripts)\n", loaded,
+                cases, corpus.scenes.size(), corpus.templates.size(), corpus.scripts.size());
 }
