@@ -179,13 +179,16 @@ public:
         if (path.starts_with("templates/")) {
             std::string_view rest = path.substr(10);
             const size_t slash = rest.find('/');
-            std::string ignored;
-            GameObject* proto = findTemplatePrototype(std::string(rest.substr(0, slash)), ignored);
+            std::string why;
+            GameObject* proto = findTemplatePrototype(std::string(rest.substr(0, slash)), why);
             if (proto && slash != std::string_view::npos) {
                 Transform* t = proto->transform().find(rest.substr(slash + 1));
                 proto = t ? &t->gameObject() : nullptr;
             }
-            if (!proto) error = "no template object '" + std::string(path) + "'";
+            // A template file that fails to load says why (a cycle, a bad value in it).
+            if (!proto)
+                error = why.starts_with("no template") || why.empty() ? "no template object '" + std::string(path) + "'"
+                                                                      : why;
             return proto;
         }
         if (GameObject* o = findAmongRoots(path)) return o;

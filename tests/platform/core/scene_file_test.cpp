@@ -210,6 +210,8 @@ TEST_F(SceneFileTest, LibraryTemplatesThatUseThemselvesAreRefusedByName) {
     folder.write("B", R"({"template": "A"})");
     folder.write("S", R"({"template": "S"})");
     folder.write("Inner", R"({"children": [{"name": "x", "template": "Inner"}]})");
+    folder.write("R", R"({"components": [{"type": "Holder", "fields": {"prefab": "templates/Q"}}]})");
+    folder.write("Q", R"({"template": "R"})");
     folder.write("Own", R"({"components": [{"type": "Holder", "fields": {"target": "templates/Own/Lid",
                                                                       "prefab": "templates/Own"}}],
                             "children": [{"name": "Lid"}]})");
@@ -218,6 +220,7 @@ TEST_F(SceneFileTest, LibraryTemplatesThatUseThemselvesAreRefusedByName) {
         {"A", "template cycle: A -> B -> A"},
         {"S", "template cycle: S -> S"},
         {"Inner", "template cycle: Inner -> Inner"},
+        {"R", "template cycle: R -> Q -> R"}, // through a field: R names Q, a copy of R
     };
     for (const auto& [name, cycle] : cases) {
         SCOPED_TRACE(name);
