@@ -2,7 +2,7 @@
 // that is not JSON, not a regular file, or cannot be read or written, is left as it was and named in a
 // message.
 
-#include "platform/core/scene_file.h"
+#include "platform/core/json_file.h"
 #include "platform/core/scene_writer.h"
 
 #include <cstdint>
@@ -13,9 +13,6 @@
 #include <system_error>
 
 namespace {
-
-// Far above any scene a person edits; what is larger is not read. [Units: bytes]
-constexpr std::uintmax_t kMaxBytes = 64u << 20;
 
 // Writes beside the file (the file a link points to) with its permissions and renames over it, so a
 // failed write leaves the old text whole.
@@ -63,12 +60,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) {
             error = file.string() + ": no such file";
-        } else if (!std::filesystem::is_regular_file(file, ec)) {
-            error = file.string() + ": not a regular file";
-        } else if (std::filesystem::file_size(file, ec) > kMaxBytes || ec) {
-            error = file.string() + ": larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
-        } else if (!platform::readTextFile(file, text)) {
-            error = file.string() + ": cannot be read";
+        } else if (const platform::Status read = platform::readTextFile(file, text); !read.ok()) {
+            error = read.error;
         } else if (platform::formatSceneText(text, file.string(), formatted, error) && formatted != text &&
                    replaceFile(file, formatted, error)) {
             std::printf("formatted %s\n", file.string().c_str());

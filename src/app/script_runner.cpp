@@ -1,7 +1,7 @@
 #include "app/script_runner.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/scene_file.h"
+#include "platform/core/json_file.h"
 #include "platform/core/selector.h"
 
 #include <ostream>
@@ -16,22 +16,36 @@ ScriptRunner::ScriptRunner(platform::Engine& engine, float frameTime, std::ostre
 
 Status ScriptRunner::runFile(const std::string& file) {
     std::string text;
-    if (!platform::readTextFile(file, text)) return Status::fail(file + ": cannot be read");
+    if (Status s = platform::readTextFile(file, text); !s.ok()) return s;
     Json steps;
-    try {
-        steps = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return Status::fail(file + ": bad JSON at " + platform::describeOffset(text, e.byte > 0 ? e.byte - 1 : 0));
-    }
+    if (Status s = platform::parseJsonFile(text, file, steps); !s.ok()) return s;
     return run(steps, file);
 }
 
+namespace {
+
+// A step as quoted in a message: one line, cut short.
+std::string quoteStep(const Json& step) {
+    constexpr size_t kMost = 200;
+    std::string text = step.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > kMost) text = text.substr(0, kMost) + "...";
+    return text;
+}
+
+} // namespace
+
 Status ScriptRunner::run(const Json& steps, const std::string& label) {
+    if (Status s = platform::checkJsonDepth(steps, label); !s.ok()) return s;
     if (!steps.is_array()) return Status::fail(label + ": a script is a JSON array of steps");
     for (size_t i = 0; i < steps.size(); ++i) {
-        Status s = runStep(steps[i]);
+        Status s;
+        try {
+            s = runStep(steps[i]);
+        } catch (const std::exception& e) {
+            s = Status::fail(e.what());
+        }
         if (!s.ok())
-            return Status::fail(label + ": step " + std::to_string(i + 1) + " " + steps[i].dump() + ": " + s.error);
+            return Status::fail(label + ": step " + std::to_string(i + 1) + " " + quoteStep(steps[i]) + ": " + s.error);
     }
     return Status::success();
 }

@@ -86,6 +86,11 @@ void FirstPersonController::start() {
     m_WasWalking = m_IsWalking;
 }
 
+std::string FirstPersonController::loadError() {
+    return gameObject().getComponent<physics::CharacterController>() ? std::string()
+                                                                     : "needs a CharacterController on its object";
+}
+
 bool FirstPersonController::IsInWater() {
     if (transform().position().y < kDivingHeight) return true;
     m_GravityMultiplier = standardGravity;

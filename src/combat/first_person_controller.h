@@ -62,6 +62,8 @@ public:
     bool IsInWater();
 
     void start() override;
+    /// A scene file must give its object a CharacterController.
+    std::string loadError() override;
     void update() override;
     void fixedUpdate() override;
     void onControllerColliderHit(const platform::physics::ControllerColliderHit& hit) override;

@@ -1,7 +1,7 @@
 #include "app/register_types.h"
 #include "app/script_runner.h"
 #include "platform/core/engine.h"
-#include "platform/core/scene_file.h"
+#include "platform/core/json_file.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ std::string fnv1a64(const std::string& text) {
 
 std::string readFile(const std::string& path) {
     std::string text;
-    EXPECT_TRUE(platform::readTextFile(path, text)) << path;
+    EXPECT_TRUE(platform::readTextFile(path, text).ok()) << path;
     return text;
 }
 

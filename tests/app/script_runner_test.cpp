@@ -98,7 +98,8 @@ TEST(ScriptRunner, FramesMayCarryTheirOwnFrameTime) {
 }
 
 TEST(ScriptRunner, FailuresNameTheFileAndTheStep) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::string deepArgs = std::string(10000, '[') + std::string(10000, ']');
+    const std::pair<std::string, const char*> cases[] = {
         {R"([{"frames": 1}, {"jump": true}])", "test.json: step 2 {\"jump\":true}: unknown step"},
         {R"([{"frames": -1}])", "test.json: step 1 {\"frames\":-1}: expected {\"frames\": N} with N >= 0"},
         {R"([{"set": "@Spawner.interval", "value": "fast"}])",
@@ -113,10 +114,31 @@ TEST(ScriptRunner, FailuresNameTheFileAndTheStep) {
         {R"([{"screen": [0, 720]}])",
          "test.json: step 1 {\"screen\":[0,720]}: expected {\"screen\": [WIDTH, HEIGHT]} in pixels, 1..16384"},
         {R"({"frames": 1})", "test.json: a script is a JSON array of steps"},
+        {R"([{"call": "@Spawner.Pause", "args": )" + deepArgs + "}]", "test.json: nested deeper than 256 levels"},
+        {"[" + std::string(300, '[') + std::string(300, ']') + "]", "test.json: nested deeper than 256 levels"},
+        {R"([{"load": ")" + std::string(300, 'x') + R"("}])", "test.json: step 1 {\"load\":\"xxxxxxxx"},
+        {R"([{"load": "../Game"}])", "test.json: step 1 {\"load\":\"../Game\"}: bad scene name '../Game'"},
     };
     for (const auto& [script, message] : cases) {
         const RunResult r = runScript(script);
         EXPECT_EQ(r.status.error.rfind(message, 0), 0u) << r.status.error;
+        EXPECT_LT(r.status.error.size(), 500u) << "a long step is quoted short";
+    }
+}
+
+TEST(ScriptRunner, ScriptFilesAreSmallRegularFiles) {
+    app::registerAllTypes();
+    platform::Engine engine;
+    std::ostringstream out;
+    app::ScriptRunner runner(engine, 1.0f / 60.0f, out);
+    const std::pair<const char*, const char*> cases[] = {
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {CASTAWAY_ASSET_DIR, ": not a regular file"},
+        {"/nonexistent/script.json", "/nonexistent/script.json: not a regular file"},
+    };
+    for (const auto& [file, message] : cases) {
+        const platform::Status s = runner.runFile(file);
+        EXPECT_NE(s.error.find(message), std::string::npos) << s.error;
     }
 }
 

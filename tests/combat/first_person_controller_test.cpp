@@ -22,6 +22,17 @@ TEST_F(ControllerTest, MinusZeroPointSixIsLandAndMinusZeroPointSixOneIsWater) {
     }
 }
 
+TEST_F(ControllerTest, ASceneFileWithoutItsCharacterControllerIsRefused) {
+    std::string scene = controllerScene(onFloor());
+    const std::string body = R"({"type": "CharacterController", "fields": {"radius": 0.5, "height": 2}},)";
+    ASSERT_NE(scene.find(body), std::string::npos);
+    scene.erase(scene.find(body), body.size());
+    testing_support::TestWorld w;
+    const Status s = w.engine().loadSceneText(scene, "scene.json");
+    EXPECT_EQ(s.error, "scene.json: object 'Player' component 'FirstPersonController': needs a CharacterController on "
+                       "its object");
+}
+
 TEST_F(ControllerTest, SinkingSpeedIsOneStepOfGravityThatShrinksByTwoAndAHalfPercentEachStep) {
     ASSERT_TRUE(load(openWater()));
     ASSERT_TRUE(fpc().m_IsDiving);

@@ -63,6 +63,9 @@ public:
     virtual void lateUpdate() {}
     virtual void onDisable() {} ///< Each time it stops running.
     virtual void onDestroy() {} ///< When destroyed (only if it was awakened).
+    /// Why the values set from a scene file cannot work together (a whole shape), or empty; the loader
+    /// refuses a file with such a component instead of running it and logging.
+    virtual std::string loadError() { return {}; }
 
     // Contact, pointer and interface hooks; physics and the interface toolkit call them.
     virtual void onTriggerEnter(physics::Collider&) {}

@@ -1,11 +1,12 @@
 #include "platform/core/engine.h"
 
 #include "platform/core/engine_internal.h"
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cctype>
 
 namespace platform {
 
@@ -41,6 +42,7 @@ Engine::~Engine() {
     for (auto& r : m_routines)
         if (r->handle) r->handle.destroy();
     m_routines.clear();
+    m_routinesByOwner.clear();
     m_graveyard.clear();
     m_componentGraveyard.clear();
     m_sceneTemplates.clear();
@@ -247,14 +249,6 @@ Component* Engine::firstComponentOfType(std::string_view typeName) const {
 
 // [SECTION] templates and copies
 
-struct Engine::CloneMap final : public CopyContext {
-    Object* remap(Object* original) const override {
-        auto it = m_map.find(original);
-        return it == m_map.end() ? original : it->second;
-    }
-    std::unordered_map<Object*, Object*> m_map;
-};
-
 std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CloneMap& map) {
     auto copy = std::make_unique<GameObject>(*this, original.name());
     copy->m_tag = original.m_tag;
@@ -305,8 +299,43 @@ std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original) {
     return copy;
 }
 
+Engine::TreeExtent Engine::extentOf(const GameObject& root) {
+    TreeExtent extent;
+    std::vector<std::pair<const GameObject*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        const auto [o, level] = stack.back();
+        stack.pop_back();
+        ++extent.objects;
+        extent.height = std::max(extent.height, level);
+        for (const auto& child : o->m_children)
+            if (child->alive()) stack.emplace_back(child.get(), level + 1);
+    }
+    return extent;
+}
+
+int Engine::depthOf(const Transform* parent) {
+    int depth = 0;
+    for (const GameObject* o = parent ? &parent->gameObject() : nullptr; o; o = o->m_parent)
+        ++depth;
+    return depth;
+}
+
+bool Engine::copyAllowed(const GameObject& original, const Transform* parent) {
+    if (!original.alive()) return false;
+    const TreeExtent extent = extentOf(original);
+    if (m_objectCount + extent.objects <= kMaxLiveObjects && depthOf(parent) + extent.height <= kMaxObjectDepth)
+        return true;
+    // One warning: a runaway spawner would otherwise flood the log every frame.
+    if (!m_copyLimitWarned)
+        log::warning("copies of '" + original.name() + "' are refused: a scene holds at most " +
+                     std::to_string(kMaxLiveObjects) + " objects, " + std::to_string(kMaxObjectDepth) +
+                     " levels deep (this warning is given once)");
+    m_copyLimitWarned = true;
+    return false;
+}
+
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
-    if (!original.alive()) return nullptr;
+    if (!copyAllowed(original, parent)) return nullptr;
     auto copy = cloneDetached(original);
     copy->m_name += "(Clone)";
     GameObject& ref = *copy;
@@ -315,7 +344,7 @@ GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
 }
 
 GameObject* Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-    if (!original.alive()) return nullptr;
+    if (!copyAllowed(original, parent)) return nullptr;
     auto copy = cloneDetached(original);
     copy->m_name += "(Clone)";
     GameObject& ref = *copy;
@@ -345,17 +374,52 @@ const std::string* Engine::templateNameOf(const GameObject& root) const {
     return nullptr;
 }
 
+namespace {
+
+// Scene and template names become file names: short and plain, never a path.
+bool plainAssetName(std::string_view name) {
+    return !name.empty() && name.size() <= 64 && name.front() != '.' &&
+           std::all_of(name.begin(), name.end(), [](char ch) {
+               return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == '.';
+           });
+}
+
+// A name as quoted in a message: cut short, and only printable ASCII kept (it may be any bytes).
+std::string shortName(std::string_view name) {
+    std::string out;
+    for (char ch : name.substr(0, 64))
+        out += (ch >= 0x20 && ch < 0x7f) ? ch : '?';
+    return name.size() > 64 ? out + "..." : out;
+}
+
+} // namespace
+
 GameObject* Engine::findTemplate(std::string_view name, std::string* error) {
     if (auto it = m_sceneTemplates.find(name); it != m_sceneTemplates.end()) return it->second.get();
     if (auto it = m_libraryTemplates.find(name); it != m_libraryTemplates.end()) return it->second.get();
+    if (!plainAssetName(name)) {
+        if (error) *error = "bad template name '" + shortName(name) + "'";
+        return nullptr;
+    }
+    if (std::find(m_templatesLoading.begin(), m_templatesLoading.end(), name) != m_templatesLoading.end()) {
+        if (error) {
+            *error = "template cycle:";
+            auto from = std::find(m_templatesLoading.begin(), m_templatesLoading.end(), name);
+            for (auto it = from; it != m_templatesLoading.end(); ++it)
+                *error += (it == from ? " " : " -> ") + *it;
+            *error += " -> " + std::string(name);
+        }
+        return nullptr;
+    }
     const std::filesystem::path file = m_assetRoot / "templates" / (std::string(name) + ".json");
-    bool safeName =
-        !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos;
-    if (!safeName || m_assetRoot.empty() || !std::filesystem::exists(file)) {
+    std::error_code ec;
+    if (m_assetRoot.empty() || !std::filesystem::exists(file, ec)) {
         if (error) *error = "no template '" + std::string(name) + "'";
         return nullptr;
     }
+    m_templatesLoading.emplace_back(name);
     auto loaded = loadTemplateFile(*this, file, std::string(name));
+    m_templatesLoading.pop_back();
     if (!loaded.prototype) {
         if (error) *error = loaded.error;
         return nullptr;
@@ -368,16 +432,16 @@ GameObject* Engine::findTemplate(std::string_view name, std::string* error) {
 void Engine::loadScene(std::string name) { m_pendingScene = std::move(name); }
 
 Status Engine::loadSceneNow(const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-        return Status::fail("bad scene name '" + name + "'");
+    if (!plainAssetName(name)) return Status::fail("bad scene name '" + shortName(name) + "'");
     const std::filesystem::path file = m_assetRoot / "scenes" / (name + ".json");
-    if (!std::filesystem::exists(file)) return Status::fail("no scene '" + name + "' (" + file.string() + ")");
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return Status::fail("no scene '" + name + "' (" + file.string() + ")");
     return loadSceneFile(file);
 }
 
 Status Engine::loadSceneFile(const std::filesystem::path& file) {
     std::string text;
-    if (!readTextFile(file, text)) return Status::fail(file.string() + ": cannot be read");
+    if (Status s = readTextFile(file, text); !s.ok()) return s;
     return loadSceneText(text, file.string());
 }
 

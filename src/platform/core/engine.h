@@ -19,6 +19,11 @@
 
 namespace platform {
 
+/// Most objects one engine holds at once (scene, copies, templates); further copies are refused.
+constexpr size_t kMaxLiveObjects = 100000;
+/// Deepest object tree a copy may make. [Limit: 256 levels]
+constexpr int kMaxObjectDepth = 256;
+
 /// The frame clock. [Units: s]
 struct Clock {
     float deltaTime = 1.0f / 60.0f;
@@ -74,11 +79,15 @@ public:
     Component* firstComponentOfType(std::string_view typeName) const;
 
     // [SECTION] templates and copies
-    /// A copy of `original` (a template or any object) named with "(Clone)", under `parent` or at the root.
+    /// A copy of `original` (a template or any object) named with "(Clone)", under `parent` or at the root;
+    /// nullptr when it would pass kMaxLiveObjects or kMaxObjectDepth (warned once).
     GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
     GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
-    /// The template `name`: the current scene file's own, else assets/templates/<name>.json.
+    /// The template `name`: the current scene file's own, else assets/templates/<name>.json (a name of
+    /// letters, digits, '_', '-' and '.', at most 64 characters); a template using itself is refused.
     GameObject* findTemplate(std::string_view name, std::string* error = nullptr);
+    /// Objects held now, live or waiting for the end of the frame.
+    size_t objectCount() const { return m_objectCount; }
     /// Keeps a template for the engine's life (scene-file templates are replaced with their scene).
     GameObject& addTemplate(std::string name, std::unique_ptr<GameObject> prototype, bool sceneOwned);
     /// The name of `root` when it is a template prototype, else nullptr.
@@ -154,6 +163,7 @@ private:
     // Routines and delayed calls (component.cpp forwards here).
     void addRoutine(Component& owner, Routine routine);
     void stopRoutines(const Component& owner);
+    void forgetRoutine(RoutineEntry& r);
     bool addDelayedCall(Component& owner, std::string_view method, float delay);
     void cancelDelayedCalls(const Component& owner, std::string_view method);
     bool hasDelayedCall(const Component& owner, std::string_view method) const;
@@ -169,6 +179,13 @@ private:
     }
 
     // Copies (engine.cpp).
+    struct TreeExtent {
+        size_t objects = 0;
+        int height = 0; ///< levels, 1 for a lone object
+    };
+    static TreeExtent extentOf(const GameObject& root);
+    static int depthOf(const Transform* parent);
+    bool copyAllowed(const GameObject& original, const Transform* parent);
     std::unique_ptr<GameObject> cloneTree(const GameObject& original, CloneMap& map);
     void copyFields(const GameObject& original, const CloneMap& map);
 
@@ -185,6 +202,9 @@ private:
     int m_screenHeight = 720;
     Random m_random;
 
+    size_t m_objectCount = 0; ///< before the object stores: they are destroyed first
+    bool m_copyLimitWarned = false;
+    std::vector<std::string> m_templatesLoading; ///< library templates being read, outermost first
     std::vector<std::unique_ptr<GameObject>> m_roots;
     std::vector<std::unique_ptr<GameObject>> m_graveyard;
     std::vector<std::unique_ptr<Component>> m_componentGraveyard;
@@ -195,6 +215,7 @@ private:
     bool m_hookListsDirty = false;
     std::vector<Ref<Component>> m_startQueue;
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;
+    std::unordered_map<const Component*, std::vector<RoutineEntry*>> m_routinesByOwner; ///< live entries only
     RoutineEntry* m_runningRoutine = nullptr;
     std::vector<DelayedCall> m_delayedCalls;
     std::vector<PendingDestroy> m_pendingDestroys;

@@ -1,7 +1,9 @@
 #pragma once
-// Records the engine keeps for routines, delayed calls and timed destruction.
+// Records the engine keeps for routines, delayed calls, timed destruction and copies.
 
 #include "platform/core/engine.h"
+
+#include <unordered_map>
 
 namespace platform {
 
@@ -26,6 +28,15 @@ struct Engine::DelayedCall {
 struct Engine::PendingDestroy {
     Ref<GameObject> object;
     double due = 0;
+};
+
+/// Maps each object and component of an original to its copy, so references inside a copy point into it.
+struct Engine::CloneMap final : public CopyContext {
+    Object* remap(Object* original) const override {
+        auto it = m_map.find(original);
+        return it == m_map.end() ? original : it->second;
+    }
+    std::unordered_map<Object*, Object*> m_map;
 };
 
 } // namespace platform

@@ -112,9 +112,8 @@ void Engine::destroyComponentNow(Component& c) {
     }
     if (c.m_awoken) guarded(c, "onDestroy", [&] { c.onDestroy(); });
     stopRoutines(c);
-    cancelDelayedCalls(c, {});
     unregisterHooks(c);
-    c.expire();
+    c.expire(); // its delayed calls read as gone now and are dropped when calls next run
 }
 
 void Engine::destroySubtree(GameObject& o) {
@@ -152,10 +151,11 @@ void Engine::destroy(Component& component) {
 
 std::unique_ptr<GameObject> Engine::detach(GameObject& o) {
     auto& siblings = o.m_parent ? o.m_parent->m_children : m_roots;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &o; });
-    if (it == siblings.end()) return nullptr;
+    // From the back: teardown removes the last root each time, which then costs nothing.
+    auto it = std::find_if(siblings.rbegin(), siblings.rend(), [&](const auto& p) { return p.get() == &o; });
+    if (it == siblings.rend()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
-    siblings.erase(it);
+    siblings.erase(std::next(it).base());
     o.m_parent = nullptr;
     o.m_rootAttached = false;
     return owned;

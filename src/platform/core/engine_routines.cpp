@@ -25,19 +25,30 @@ void Engine::addRoutine(Component& owner, Routine routine) {
     entry->wait = entry->handle.promise().pending;
     entry->since = m_time;
     entry->sinceFrame = m_clock.frameCount;
+    m_routinesByOwner[&owner].push_back(entry.get());
     m_routines.push_back(std::move(entry));
 }
 
 void Engine::stopRoutines(const Component& owner) {
-    for (auto& r : m_routines) {
-        if (r->dead || r->ownerKey != &owner) continue;
+    // By owner, so that destroying or deactivating many objects costs what they own, not every routine.
+    auto found = m_routinesByOwner.find(&owner);
+    if (found == m_routinesByOwner.end()) return;
+    for (RoutineEntry* r : found->second) {
         r->dead = true;
         // The running routine is destroyed once it suspends; any other is suspended and can go now.
-        if (r.get() != m_runningRoutine && r->handle) {
+        if (r != m_runningRoutine && r->handle) {
             r->handle.destroy();
             r->handle = {};
         }
     }
+    m_routinesByOwner.erase(found);
+}
+
+void Engine::forgetRoutine(RoutineEntry& r) {
+    auto found = m_routinesByOwner.find(r.ownerKey);
+    if (found == m_routinesByOwner.end()) return;
+    std::erase(found->second, &r);
+    if (found->second.empty()) m_routinesByOwner.erase(found);
 }
 
 void Engine::runRoutines() {
@@ -47,6 +58,7 @@ void Engine::runRoutines() {
         if (r->dead || r->sinceFrame >= m_clock.frameCount) continue;
         if (!r->owner) {
             r->dead = true;
+            forgetRoutine(*r);
             continue;
         }
         if (!r->wait.nextFrame && m_time - r->since < static_cast<double>(r->wait.seconds) - kTimeSlack) continue;
@@ -58,6 +70,7 @@ void Engine::runRoutines() {
                        "' threw and was stopped");
         if (r->handle.done() || r->dead) {
             r->dead = true;
+            forgetRoutine(*r);
             continue;
         }
         r->wait = r->handle.promise().pending;
@@ -96,16 +109,19 @@ bool Engine::hasDelayedCall(const Component& owner, std::string_view method) con
 }
 
 void Engine::runDelayedCalls() {
-    // Take the due calls out first: a call may schedule or cancel others.
+    // Take the due calls out first, in one pass: a call may schedule or cancel others. Calls of
+    // destroyed components go here too (destruction leaves them, so tearing down many objects stays linear).
     std::vector<DelayedCall> due;
-    for (auto it = m_delayedCalls.begin(); it != m_delayedCalls.end();) {
-        if (it->scheduledFrame < m_clock.frameCount && it->due <= m_time + kTimeSlack) {
-            due.push_back(std::move(*it));
-            it = m_delayedCalls.erase(it);
-        } else {
-            ++it;
-        }
+    size_t kept = 0;
+    for (size_t i = 0; i < m_delayedCalls.size(); ++i) {
+        DelayedCall& d = m_delayedCalls[i];
+        if (!d.target) continue;
+        if (d.scheduledFrame < m_clock.frameCount && d.due <= m_time + kTimeSlack)
+            due.push_back(std::move(d));
+        else if (kept++ != i)
+            m_delayedCalls[kept - 1] = std::move(d);
     }
+    m_delayedCalls.erase(m_delayedCalls.begin() + static_cast<std::ptrdiff_t>(kept), m_delayedCalls.end());
     std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; });
     NoReferences ctx;
     for (const DelayedCall& d : due) {

@@ -8,6 +8,7 @@
 namespace platform {
 
 GameObject::GameObject(Engine& engine, std::string name) : m_engine(&engine), m_name(std::move(name)) {
+    ++engine.m_objectCount;
     auto transform = std::unique_ptr<Component>(new Transform());
     transform->m_object = this;
     transform->m_type = &TypeRegistry::global().add<Transform>();
@@ -15,7 +16,7 @@ GameObject::GameObject(Engine& engine, std::string name) : m_engine(&engine), m_
     m_components.push_back(std::move(transform));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { --m_engine->m_objectCount; }
 
 void GameObject::setLayer(int layer) { m_layer = std::clamp(layer, 0, 31); }
 

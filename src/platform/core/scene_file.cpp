@@ -1,36 +1,11 @@
 #include "platform/core/scene_file.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_internal.h"
+#include "platform/core/json_file.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace platform {
-
-bool readTextFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    text = buf.str();
-    return !in.bad();
-}
-
-std::string describeOffset(const std::string& text, size_t offset) {
-    offset = std::min(offset, text.size());
-    int line = 1;
-    int column = 1;
-    for (size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 namespace {
 
@@ -39,16 +14,10 @@ struct LoadError {
     std::string message;
 };
 
-struct PendingFields {
-    Component* component;
-    std::string objectPath;
-    const Json* fields;
-};
-
 } // namespace
 
 // Builds one file's objects in two passes: the tree first, then the field values (which may refer
-// to any object of the file).
+// to any object of the file, templated or not, earlier or later).
 class SceneBuilder final : public ReadContext {
 public:
     SceneBuilder(Engine& engine, std::string label) : m_engine(engine), m_label(std::move(label)) {}
@@ -58,7 +27,8 @@ public:
     }
 
     /// `defaultName` names an object whose JSON has none (templates are named by their key).
-    std::unique_ptr<GameObject> build(const Json& j, const std::string& parentPath, int siblingIndex,
+    /// `depth` is the object's level in its tree (1 for a root).
+    std::unique_ptr<GameObject> build(const Json& j, const std::string& parentPath, int siblingIndex, int depth,
                                       const std::string& defaultName = {}) {
         const std::string where0 = parentPath.empty()
                                        ? "object #" + std::to_string(siblingIndex + 1)
@@ -76,12 +46,19 @@ public:
             if (!t.is_string()) fail(where0, "template: expected a template name");
             std::string name = t.get<std::string>();
             if (name.starts_with("templates/")) name = name.substr(10);
-            GameObject* proto = findTemplatePrototype(name);
-            if (!proto) fail(where0, "template: no template '" + name + "'");
-            applyFields(); // the copy must carry the template's field values
-            object = m_engine.cloneDetached(*proto);
+            std::string error;
+            GameObject* proto = findTemplatePrototype(name, error);
+            if (!proto) fail(where0, "template: " + error);
+            const Engine::TreeExtent extent = Engine::extentOf(*proto);
+            if (depth - 1 + extent.height > kMaxObjectDepth)
+                fail(where0, "template: objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            checkObjectCount(where0, extent.objects);
+            auto copies = std::make_unique<Engine::CloneMap>();
+            object = m_engine.cloneTree(*proto, *copies);
+            m_pending.push_back({nullptr, {}, nullptr, proto, std::move(copies)});
         } else {
             if (!j.contains("name") && defaultName.empty()) fail(where0, "missing key 'name'");
+            checkObjectCount(where0, 1);
             object = std::make_unique<GameObject>(m_engine, defaultName);
         }
         if (j.contains("name")) {
@@ -124,7 +101,7 @@ public:
                 names.insert(existing->name());
             int index = 0;
             for (const Json& cj : j["children"]) {
-                auto child = build(cj, path, index++);
+                auto child = build(cj, path, index++, depth + 1);
                 if (!names.insert(child->name()).second)
                     fail(where, "two children named '" + child->name() + "'; sibling names must differ");
                 child->m_parent = object.get();
@@ -161,12 +138,16 @@ public:
         }
         if (cj.contains("fields")) {
             if (!cj["fields"].is_object()) fail(cwhere, "fields: expected an object");
-            m_pending.push_back({c, path, &cj["fields"]});
+            m_pending.push_back({c, path, &cj["fields"], nullptr, nullptr});
         }
     }
 
     void applyFields() {
-        for (const PendingFields& p : m_pending) {
+        for (const PendingStep& p : m_pending) {
+            if (p.prototype) {
+                m_engine.copyFields(*p.prototype, *p.copies);
+                continue;
+            }
             const TypeInfo& type = p.component->type();
             const std::string where = "object '" + p.objectPath + "' component '" + type.name + "'";
             void* self = dynamic_cast<void*>(p.component);
@@ -180,16 +161,34 @@ public:
         m_pending.clear();
     }
 
+    /// Refuses the file when a component of the tree at `root` reports that its values cannot work.
+    void checkComponents(const GameObject& root, const std::string& rootPath) const {
+        std::vector<std::pair<const GameObject*, std::string>> stack{{&root, rootPath}};
+        while (!stack.empty()) {
+            const auto [o, path] = std::move(stack.back());
+            stack.pop_back();
+            for (const auto& c : o->components())
+                if (std::string error = c->loadError(); !error.empty())
+                    fail("object '" + path + "' component '" + c->type().name + "'", error);
+            for (const auto& child : o->children())
+                stack.emplace_back(child.get(), path + "/" + child->name());
+        }
+    }
+
     GameObject* findObject(std::string_view path, std::string& error) override {
         if (path.starts_with("templates/")) {
             std::string_view rest = path.substr(10);
             const size_t slash = rest.find('/');
-            GameObject* proto = findTemplatePrototype(std::string(rest.substr(0, slash)));
+            std::string why;
+            GameObject* proto = findTemplatePrototype(std::string(rest.substr(0, slash)), why);
             if (proto && slash != std::string_view::npos) {
                 Transform* t = proto->transform().find(rest.substr(slash + 1));
                 proto = t ? &t->gameObject() : nullptr;
             }
-            if (!proto) error = "no template object '" + std::string(path) + "'";
+            // A template file that fails to load says why (a cycle, a bad value in it).
+            if (!proto)
+                error = why.starts_with("no template") || why.empty() ? "no template object '" + std::string(path) + "'"
+                                                                      : why;
             return proto;
         }
         if (GameObject* o = findAmongRoots(path)) return o;
@@ -204,21 +203,38 @@ public:
         return nullptr;
     }
 
-    GameObject* findTemplatePrototype(const std::string& name) {
+    GameObject* findTemplatePrototype(const std::string& name, std::string& error) {
         if (auto it = templates.find(name); it != templates.end()) return it->second.get();
-        return m_engine.findTemplate(name);
+        if (ownTemplate.second && name == ownTemplate.first) return ownTemplate.second;
+        return m_engine.findTemplate(name, &error);
     }
 
     std::vector<std::unique_ptr<GameObject>> roots;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates;
-    std::string rootPrefix; ///< "templates/" while templates are built, for messages
+    std::string rootPrefix;                          ///< "templates/" while templates are built, for messages
+    std::pair<std::string, GameObject*> ownTemplate; ///< a template file's own object, once built
 
 private:
+    // One step of the pass that sets field values, in build order: a component's own values from the file,
+    // or a copy taking its template's values (before the copy's own, after the template's).
+    struct PendingStep {
+        Component* component = nullptr;
+        std::string objectPath;
+        const Json* fields = nullptr;
+        const GameObject* prototype = nullptr;
+        std::unique_ptr<Engine::CloneMap> copies;
+    };
+
     template <class T> T read(const Json& j, const std::string& where, const char* key) {
         T value{};
         Status s = valueType<T>()->fromJson(&value, j, *this);
         if (!s.ok()) fail(where, std::string(key) + ": " + s.error);
         return value;
+    }
+
+    void checkObjectCount(const std::string& where, size_t adding) const {
+        if (m_engine.objectCount() + adding > kMaxLiveObjects)
+            fail(where, "more than " + std::to_string(kMaxLiveObjects) + " objects");
     }
 
     GameObject* findAmongRoots(std::string_view path) {
@@ -235,35 +251,16 @@ private:
 
     Engine& m_engine;
     std::string m_label;
-    std::vector<PendingFields> m_pending;
+    std::vector<PendingStep> m_pending;
 };
-
-namespace {
-
-bool parseJson(const std::string& text, const std::string& label, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        // nlohmann reports the byte just past the fault; the message names the fault's own position.
-        const size_t at = e.byte > 0 ? e.byte - 1 : 0;
-        std::string what = e.what();
-        if (const size_t colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        error = label + ": bad JSON at " + describeOffset(text, at) + ": " + what;
-        return false;
-    }
-}
-
-} // namespace
-
-bool parseSceneJson(const std::string& text, const std::string& label, Json& out, std::string& error) {
-    return parseJson(text, label, out, error);
-}
 
 SceneData parseScene(Engine& engine, const std::string& text, const std::string& label) {
     SceneData out;
     Json j;
-    if (!parseJson(text, label, j, out.error)) return out;
+    if (Status s = parseJsonFile(text, label, j); !s.ok()) {
+        out.error = s.error;
+        return out;
+    }
     SceneBuilder builder(engine, label);
     try {
         if (!j.is_object()) builder.fail("", "a scene file is an object with \"name\" and \"objects\"");
@@ -277,10 +274,8 @@ SceneData parseScene(Engine& engine, const std::string& text, const std::string&
         if (j.contains("templates")) {
             if (!j["templates"].is_object()) builder.fail("", "templates: expected an object of named templates");
             builder.rootPrefix = "templates/";
-            // All templates exist before their fields are read, so they may refer to each other.
             for (const auto& [name, tj] : j["templates"].items())
-                builder.templates[name] = builder.build(tj, "", 0, name);
-            builder.applyFields();
+                builder.templates[name] = builder.build(tj, "", 0, 1, name);
             builder.rootPrefix.clear();
         }
         if (j.contains("objects")) {
@@ -288,16 +283,24 @@ SceneData parseScene(Engine& engine, const std::string& text, const std::string&
             std::set<std::string> names;
             int index = 0;
             for (const Json& oj : j["objects"]) {
-                auto root = builder.build(oj, "", index++);
+                auto root = builder.build(oj, "", index++, 1);
                 if (!names.insert(root->name()).second)
                     builder.fail("", "two objects named '" + root->name() +
                                          "' at the scene root; sibling names must differ");
                 builder.roots.push_back(std::move(root));
             }
         }
+        // Every object of the file exists now, so fields may name any of them.
         builder.applyFields();
+        for (const auto& [name, t] : builder.templates)
+            builder.checkComponents(*t, "templates/" + name);
+        for (const auto& r : builder.roots)
+            builder.checkComponents(*r, r->name());
     } catch (const LoadError& e) {
         out.error = e.message;
+        return out;
+    } catch (const std::exception& e) {
+        out.error = label + ": " + e.what();
         return out;
     }
     out.roots = std::move(builder.roots);
@@ -309,22 +312,29 @@ TemplateData loadTemplateFile(Engine& engine, const std::filesystem::path& file,
     TemplateData out;
     std::string text;
     const std::string label = file.string();
-    if (!readTextFile(file, text)) {
-        out.error = label + ": cannot be read";
+    Json j;
+    if (Status s = readTextFile(file, text); !s.ok()) {
+        out.error = s.error;
         return out;
     }
-    Json j;
-    if (!parseJson(text, label, j, out.error)) return out;
+    if (Status s = parseJsonFile(text, label, j); !s.ok()) {
+        out.error = s.error;
+        return out;
+    }
     SceneBuilder builder(engine, label);
     try {
         builder.rootPrefix = "templates/";
-        builder.roots.push_back(builder.build(j, "", 0, name));
+        builder.roots.push_back(builder.build(j, "", 0, 1, name));
+        // Its fields may name its own objects as "templates/<name>/...", as well as by their own path.
+        builder.ownTemplate = {name, builder.roots.front().get()};
         builder.applyFields();
+        builder.checkComponents(*builder.roots.front(), "templates/" + name);
+        out.prototype = std::move(builder.roots.front());
     } catch (const LoadError& e) {
         out.error = e.message;
-        return out;
+    } catch (const std::exception& e) {
+        out.error = label + ": " + e.what();
     }
-    out.prototype = std::move(builder.roots.front());
     return out;
 }
 

@@ -31,13 +31,4 @@ struct TemplateData {
 /// Reads a template file (one object in the scene-file form) as a detached prototype named `name`.
 TemplateData loadTemplateFile(Engine& engine, const std::filesystem::path& file, const std::string& name);
 
-/// The whole of a text file; false when it cannot be read.
-bool readTextFile(const std::filesystem::path& file, std::string& text);
-
-/// Parses scene-file JSON; false with `error` naming `label` and the line and column of the fault.
-bool parseSceneJson(const std::string& text, const std::string& label, Json& out, std::string& error);
-
-/// "line L, column C" of a byte offset in `text`.
-std::string describeOffset(const std::string& text, size_t offset);
-
 } // namespace platform

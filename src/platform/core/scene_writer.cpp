@@ -1,6 +1,6 @@
 #include "platform/core/scene_writer.h"
 
-#include "platform/core/scene_file.h"
+#include "platform/core/json_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +76,10 @@ std::optional<std::string> formatSceneJson(const Json& value) {
 
 bool formatSceneText(const std::string& text, const std::string& label, std::string& out, std::string& error) {
     Json j;
-    if (!parseSceneJson(text, label, j, error)) return false;
+    if (Status s = parseJsonFile(text, label, j); !s.ok()) {
+        error = s.error;
+        return false;
+    }
     std::optional<std::string> formatted = formatSceneJson(j);
     if (!formatted) {
         error = label + ": nested deeper than " + std::to_string(kMaxWrittenDepth) + " levels";

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 
 #include <charconv>
+#include <unordered_map>
 
 namespace platform {
 
@@ -290,8 +291,7 @@ Status callSelector(Engine& engine, std::string_view selector, const Json& args)
 
 namespace {
 
-void dumpObject(const GameObject& o, Json& out) {
-    if (!o.alive()) return;
+Json dumpObject(const GameObject& o, std::string path) {
     const Transform& t = o.transform();
     const Vec3 pos = t.position();
     const Quat rot = t.rotation();
@@ -301,25 +301,44 @@ void dumpObject(const GameObject& o, Json& out) {
         if (!c->alive() || c.get() == &t) continue;
         components.push_back(Json{{"type", c->type().name}, {"enabled", c->enabled()}, {"fields", dumpComponent(*c)}});
     }
-    out.push_back(Json{{"path", o.path()},
-                       {"name", o.name()},
-                       {"tag", o.tag()},
-                       {"layer", o.layer()},
-                       {"active", o.activeSelf()},
-                       {"position", {floatToJson(pos.x), floatToJson(pos.y), floatToJson(pos.z)}},
-                       {"rotation", {floatToJson(rot.x), floatToJson(rot.y), floatToJson(rot.z), floatToJson(rot.w)}},
-                       {"scale", {floatToJson(scale.x), floatToJson(scale.y), floatToJson(scale.z)}},
-                       {"components", std::move(components)}});
-    for (const auto& child : o.children())
-        dumpObject(*child, out);
+    return Json{{"path", std::move(path)},
+                {"name", o.name()},
+                {"tag", o.tag()},
+                {"layer", o.layer()},
+                {"active", o.activeSelf()},
+                {"position", {floatToJson(pos.x), floatToJson(pos.y), floatToJson(pos.z)}},
+                {"rotation", {floatToJson(rot.x), floatToJson(rot.y), floatToJson(rot.z), floatToJson(rot.w)}},
+                {"scale", {floatToJson(scale.x), floatToJson(scale.y), floatToJson(scale.z)}},
+                {"components", std::move(components)}};
 }
 
 } // namespace
 
 Json dumpScene(const Engine& engine) {
+    // Depth first, as GameObject::path() names them; each level counts its names once (for "Name[n]"),
+    // so the dump stays linear however many siblings share a name, and deep trees need no recursion.
+    struct Level {
+        const std::vector<std::unique_ptr<GameObject>>* siblings;
+        size_t next;
+        std::string prefix;
+        std::unordered_map<std::string_view, int> seen;
+    };
     Json objects = Json::array();
-    for (const auto& r : engine.roots())
-        dumpObject(*r, objects);
+    std::vector<Level> stack;
+    stack.push_back({&engine.roots(), 0, {}, {}});
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.siblings->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const GameObject& o = *(*level.siblings)[level.next++];
+        if (!o.alive()) continue;
+        const int index = level.seen[o.name()]++;
+        std::string path = level.prefix + (index == 0 ? o.name() : o.name() + "[" + std::to_string(index) + "]");
+        objects.push_back(dumpObject(o, path));
+        if (!o.children().empty()) stack.push_back({&o.children(), 0, path + "/", {}});
+    }
     return objects;
 }
 

@@ -112,4 +112,9 @@ void Collider::leaveSystem(PhysicsWorld& world) { world.disableCollider(*this); 
 // A disabled collider stays in the Bullet world until the next step; destroying takes it out now.
 void Collider::dropFromSystem(PhysicsWorld& world) { world.destroyCollider(*this); }
 
+std::string Collider::loadError() {
+    // At unit scale: the fields are checked, not where the object is placed.
+    return buildShape(Vec3(1)).error;
+}
+
 } // namespace platform::physics

@@ -75,6 +75,9 @@ public:
     /// True between enable and disable: queries see it.
     bool queryable() const { return m_queryable; }
 
+    /// The error of building the shape from the fields.
+    std::string loadError() override;
+
 protected:
     Collider();
     /// Builds the collision shape for the object's world scale.

@@ -1,6 +1,6 @@
 #include "platform/physics/terrain_file.h"
 
-#include "platform/core/scene_file.h"
+#include "platform/core/json_file.h"
 
 #include <charconv>
 #include <cmath>
@@ -87,17 +87,9 @@ std::optional<HeightGrid> readHeightGrid(const std::filesystem::path& file, std:
         error = label + ": no such terrain file";
         return std::nullopt;
     }
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = label + ": not a regular file";
-        return std::nullopt;
-    }
-    if (std::filesystem::file_size(file, ec) > kMaxTerrainFileBytes || ec) {
-        error = label + ": larger than " + std::to_string(kMaxTerrainFileBytes >> 20) + " MiB";
-        return std::nullopt;
-    }
     std::string text;
-    if (!readTextFile(file, text)) {
-        error = label + ": cannot be read";
+    if (Status s = readTextFile(file, text); !s.ok()) {
+        error = s.error;
         return std::nullopt;
     }
     std::optional<HeightGrid> grid = parseHeightGrid(text, error);

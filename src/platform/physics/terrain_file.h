@@ -19,14 +19,11 @@ struct HeightGrid {
     std::vector<float> heights;
 };
 
-/// Largest terrain file read. [Units: bytes]
-constexpr std::uintmax_t kMaxTerrainFileBytes = 16u << 20;
-
 /// Reads the text form: whitespace-separated finite numbers, every line as long as the first, at
 /// least 2 × 2; blank lines are skipped. None with `error` saying which line is wrong.
 std::optional<HeightGrid> parseHeightGrid(const std::string& text, std::string& error);
 
-/// Reads a terrain file (a regular file up to kMaxTerrainFileBytes); messages name the file.
+/// Reads a terrain file (a regular file of at most 64 MiB); messages name the file.
 std::optional<HeightGrid> readHeightGrid(const std::filesystem::path& file, std::string& error);
 
 } // namespace platform::physics

@@ -1,6 +1,8 @@
 #include "probes.h"
 #include "test_world.h"
 
+#include "platform/core/log.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -219,4 +221,21 @@ TEST_F(EngineTest, TransformsComposeThroughParents) {
     EXPECT_NEAR(glm::length(c.transform().position() - Vec3(10, 4, 0)), 0.0f, 1e-5f);
     EXPECT_NEAR(c.transform().localScale().x, 2.0f, 1e-5f);
     EXPECT_EQ(c.path(), "C");
+}
+
+TEST_F(EngineTest, CopiesStopAtTheObjectAndDepthLimitsWithOneWarning) {
+    Engine& e = world.engine();
+    Transform* deepest = nullptr;
+    for (int level = 0; level < kMaxObjectDepth; ++level)
+        deepest = &e.createObject("Level", deepest).transform();
+    GameObject& box = e.createObject("Box");
+    while (e.objectCount() + 1000 <= kMaxLiveObjects / 2)
+        e.createObject("Slat", &box.transform());
+    const int warnings = log::count(log::Level::Warning);
+    EXPECT_EQ(e.instantiate(box, deepest), nullptr); // one level too deep
+    EXPECT_NE(e.instantiate(box), nullptr);          // half the limit twice fits
+    EXPECT_EQ(e.instantiate(box), nullptr);          // a third copy does not
+    EXPECT_EQ(e.instantiate(box, Vec3(0), Quat(1, 0, 0, 0)), nullptr);
+    EXPECT_LE(e.objectCount(), kMaxLiveObjects);
+    EXPECT_EQ(log::count(log::Level::Warning), warnings + 1);
 }

@@ -1,9 +1,16 @@
 #include "probes.h"
 #include "test_world.h"
 
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace platform;
 using probes::Holder;
@@ -44,9 +51,24 @@ TEST_F(SceneFileTest, ReadsEveryKindOfFieldAndResolvesReferences) {
     EXPECT_EQ(world.object("B").getComponent<Holder>()->mood, probes::Mood::Angry); // by number
 }
 
+namespace {
+
+// `levels` objects, each the only child of the one before; `leaf` goes into the innermost one.
+std::string nestedObjects(int levels, const std::string& leaf = {}) {
+    std::string text;
+    for (int i = 1; i < levels; ++i)
+        text += R"({"name": "n", "children": [)";
+    text += R"({"name": "n")" + leaf + "}";
+    for (int i = 1; i < levels; ++i)
+        text += "]}";
+    return text;
+}
+
+} // namespace
+
 TEST_F(SceneFileTest, RefusesBadFilesWholeWithOneClearMessage) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     };
     const Case cases[] = {
@@ -87,10 +109,22 @@ TEST_F(SceneFileTest, RefusesBadFilesWholeWithOneClearMessage) {
          "bad.json: object #1: template: no template 'Missing'"},
         {R"([1, 2])", "bad.json: a scene file is an object"},
         {"", "bad.json: bad JSON at line 1, column 1"},
+        {R"({"objects": [)" + nestedObjects(200) + "]}", "bad.json: nested deeper than 256 levels"},
+        {R"({"templates": {"T": )" + nestedObjects(200) + "}}", "bad.json: nested deeper than 256 levels"},
+        // Each part is within the limit; a copy of one template inside another is not.
+        {R"({"templates": {"A": )" + nestedObjects(100) + R"(, "B": )" + nestedObjects(100, R"(, "template": "A")") +
+             R"(}, "objects": [)" + nestedObjects(100, R"(, "template": "B")") + "]}",
+         "bad.json: object 'n/n/n"},
+        {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", "bad.json: bad JSON: number overflow"},
+        {R"({"objects": [{"name": "A", "template": ")" + std::string(300, 'x') + R"("}]})",
+         "bad.json: object #1: template: bad template name 'xxxxxxxx"},
+        {R"({"objects": [{"name": "A", "template": "..\u0000/etc"}]})",
+         "bad.json: object #1: template: bad template name '..?/etc'"},
+        {R"({"objects": [{"name": "\udcff"}]})", "bad.json: bad JSON at line 1, column 29"},
     };
     ASSERT_TRUE(world.load(R"({"name": "Before", "objects": [{"name": "Kept"}]})"));
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 200));
         Status s = world.engine().loadSceneText(c.text, "bad.json");
         ASSERT_FALSE(s.ok());
         EXPECT_EQ(s.error.rfind(c.message, 0), 0u) << s.error;
@@ -123,4 +157,101 @@ TEST_F(SceneFileTest, ObjectsMayBeCopiesOfTemplatesWithOverrides) {
     EXPECT_EQ(world.object("Palm1").components().size(), 2u); // the override did not add a second Holder
     EXPECT_EQ(world.object("Palm2").getComponent<Holder>()->count, 1);
     EXPECT_FLOAT_EQ(world.object("Palm2").getComponent<Holder>()->level(), 0.5f); // a marked property is copied
+}
+
+TEST_F(SceneFileTest, FieldsMayNameLaterObjectsTemplatedOrNot) {
+    // A and the templates name objects further on; each copy carries its template's values, then its own.
+    ASSERT_TRUE(world.load(R"({"templates": {
+        "T": {"components": [{"type": "Holder", "fields": {"count": 4, "target": "templates/T/Lid",
+                                                           "prefab": "templates/U"}}],
+              "children": [{"name": "Lid"}]},
+        "U": {"template": "T", "components": [{"type": "Holder", "fields": {"count": 5}}]}},
+        "objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"target": "P", "peer": "B:Holder"}}]},
+                    {"name": "P", "template": "T"},
+                    {"name": "Q", "template": "U", "components": [{"type": "Holder", "fields": {"speed": 7}}]},
+                    {"name": "B", "components": [{"type": "Holder"}]}]})"));
+    auto* a = world.object("A").getComponent<Holder>();
+    EXPECT_EQ(a->target.get(), &world.object("P"));
+    EXPECT_EQ(a->peer.get(), world.object("B").getComponent<Holder>());
+    auto* p = world.object("P").getComponent<Holder>();
+    EXPECT_EQ(p->count, 4);
+    EXPECT_EQ(p->target.get(), &world.object("P/Lid")); // into the copy, not the template
+    EXPECT_EQ(p->prefab.get(), world.engine().findTemplate("U"));
+    auto* q = world.object("Q").getComponent<Holder>();
+    EXPECT_EQ(q->count, 5);
+    EXPECT_FLOAT_EQ(q->speed, 7.0f);
+    EXPECT_EQ(q->target.get(), &world.object("Q/Lid"));
+}
+
+namespace {
+
+// A folder of template files, removed with the fixture.
+class TemplateFolder {
+public:
+    TemplateFolder()
+        : m_root(std::filesystem::temp_directory_path() / ("castaway-templates-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(m_root / "templates");
+    }
+    ~TemplateFolder() { std::filesystem::remove_all(m_root); }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(m_root / "templates" / (name + ".json")) << text;
+    }
+    const std::filesystem::path& root() const { return m_root; }
+
+private:
+    std::filesystem::path m_root;
+};
+
+} // namespace
+
+TEST_F(SceneFileTest, LibraryTemplatesThatUseThemselvesAreRefusedByName) {
+    TemplateFolder folder;
+    folder.write("A", R"({"children": [{"name": "x", "template": "B"}]})");
+    folder.write("B", R"({"template": "A"})");
+    folder.write("S", R"({"template": "S"})");
+    folder.write("Inner", R"({"children": [{"name": "x", "template": "Inner"}]})");
+    folder.write("R", R"({"components": [{"type": "Holder", "fields": {"prefab": "templates/Q"}}]})");
+    folder.write("Q", R"({"template": "R"})");
+    folder.write("Own", R"({"components": [{"type": "Holder", "fields": {"target": "templates/Own/Lid",
+                                                                      "prefab": "templates/Own"}}],
+                            "children": [{"name": "Lid"}]})");
+    world.engine().setAssetRoot(folder.root());
+    const std::pair<const char*, const char*> cases[] = {
+        {"A", "template cycle: A -> B -> A"},
+        {"S", "template cycle: S -> S"},
+        {"Inner", "template cycle: Inner -> Inner"},
+        {"R", "template cycle: R -> Q -> R"}, // through a field: R names Q, a copy of R
+    };
+    for (const auto& [name, cycle] : cases) {
+        SCOPED_TRACE(name);
+        Status s = world.engine().loadSceneText(
+            R"({"objects": [{"name": "o", "template": ")" + std::string(name) + "\"}]}", "bad.json");
+        EXPECT_EQ(s.error.rfind("bad.json: object #1: template: ", 0), 0u) << s.error;
+        EXPECT_NE(s.error.find(cycle), std::string::npos) << s.error;
+    }
+    // Naming its own objects (and itself) is no cycle: a copy's references point into the copy.
+    ASSERT_TRUE(world.load(R"({"objects": [{"name": "o", "template": "Own"}]})"));
+    auto* h = world.object("o").getComponent<Holder>();
+    EXPECT_EQ(h->target.get(), &world.object("o/Lid"));
+    EXPECT_EQ(h->prefab.get(), &world.object("o"));
+}
+
+TEST_F(SceneFileTest, ReadsOnlyRegularFilesOfAtMost64MiB) {
+    TemplateFolder folder;
+    const std::filesystem::path fifo = folder.root() / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path big = folder.root() / "big.json";
+    std::ofstream(big).put(' ');
+    std::filesystem::resize_file(big, kMaxFileBytes + 1);
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {fifo, "pipe.json: not a regular file"},
+        {folder.root(), ": not a regular file"},
+        {big, "big.json: larger than 64 MiB"},
+        {folder.root() / "missing.json", "missing.json: not a regular file"},
+    };
+    for (const auto& [file, message] : cases) {
+        Status s = world.engine().loadSceneFile(file);
+        EXPECT_NE(s.error.find(message), std::string::npos) << s.error;
+    }
 }

@@ -1,4 +1,4 @@
-#include "platform/core/scene_file.h"
+#include "platform/core/json_file.h"
 #include "platform/core/scene_writer.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ TEST(SceneWriter, CheckedInScenesAndTemplatesAreInTheHouseFormat) {
             if (entry.path().extension() != ".json") continue;
             ++checked;
             std::string text, formatted, error;
-            ASSERT_TRUE(readTextFile(entry.path(), text)) << entry.path();
+            ASSERT_TRUE(readTextFile(entry.path(), text).ok()) << entry.path();
             ASSERT_TRUE(formatSceneText(text, entry.path().string(), formatted, error)) << error;
             EXPECT_TRUE(text == formatted)
                 << entry.path().string() << " is not in the house format; run scripts/format-scene "

@@ -152,3 +152,20 @@ TEST_F(SelectorTest, SetAppliesTheFieldChecksTheLoaderApplies) {
     EXPECT_EQ(read("Crate:Holder.speed"), 2.5);
     EXPECT_EQ(read("Book:Ledger.entries"), Json::array({1, 9}));
 }
+
+TEST_F(SelectorTest, WholeSceneDumpNamesEveryObjectByItsPath) {
+    Engine& e = world.engine();
+    GameObject& player = *e.find("Player");
+    e.createObject("Camera", &player.transform());
+    GameObject& gone = e.createObject("Camera", &player.transform());
+    e.createObject("Camera", &player.transform());
+    e.destroyImmediate(gone); // a destroyed sibling no longer counts for [n]
+    const Json objects = dumpScene(e);
+    std::vector<std::string> paths;
+    for (const Json& o : objects) {
+        paths.push_back(o["path"].get<std::string>());
+        EXPECT_EQ(e.find(paths.back())->path(), paths.back());
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"Player", "Player/Camera", "Player/Camera[1]", "Player/Camera[2]",
+                                               "Crate", "Crate2", "Crate[1]"}));
+}

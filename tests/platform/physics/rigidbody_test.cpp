@@ -115,4 +115,21 @@ TEST(Rigidbody, SceneFileConfiguresBodiesAndColliders) {
     EXPECT_EQ(e.find("Ground")->getComponent<BoxCollider>()->navMeshArea, NavMeshArea::Walkable);
 }
 
+TEST(Rigidbody, SceneFileWithAShapeThatCannotBeBuiltIsRefused) {
+    registerTypes();
+    Engine e;
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"type": "TerrainCollider", "fields": {"columns": 2, "rows": 2, "size": [1, 1], "heights": [0, 0, 0]}})",
+         "bad.json: object 'Ground' component 'TerrainCollider': TerrainCollider on 'Ground': needs"},
+        {R"({"type": "MeshCollider", "fields": {"vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "triangles": [0, 1, 3]}})",
+         "bad.json: object 'Ground' component 'MeshCollider': MeshCollider on 'Ground': needs"},
+    };
+    for (const auto& [component, message] : cases) {
+        const Status st = e.loadSceneText(
+            std::string(R"({"objects": [{"name": "Ground", "components": [)") + component + "]}]}", "bad.json");
+        EXPECT_EQ(st.error.rfind(message, 0), 0u) << st.error;
+        EXPECT_TRUE(e.roots().empty());
+    }
+}
+
 } // namespace
