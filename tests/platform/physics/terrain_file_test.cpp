@@ -52,7 +52,9 @@ class TerrainHeightmapTest : public testing::Test {
 protected:
     void SetUp() override {
         registerTypes();
-        m_root = std::filesystem::path(testing::TempDir()) / "castaway_terrains";
+        // One folder a test: ctest runs the tests of this fixture side by side.
+        m_root = std::filesystem::path(testing::TempDir()) /
+                 ("castaway_terrains-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(m_root / "terrains");
         write("Hill", "0 1 2\n3 4 5\n");
         write("Ragged", "0 1 2\n3 4\n");
