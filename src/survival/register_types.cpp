@@ -5,6 +5,7 @@
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
 #include "platform/ui/register_types.h"
+#include "survival/bubble_picture.h"
 #include "survival/bubble_system.h"
 #include "survival/player_vitals.h"
 #include "survival/water_system.h"
@@ -22,6 +23,7 @@ void registerSurvivalTypes() {
         r.add<WaterSystem>("WaterSystem");
         r.add<BubbleSystem>("BubbleSystem");
         r.add<Bubble>("Bubble");
+        installBubblePicture();
         return true;
     }();
     (void)done;

@@ -3,8 +3,8 @@
 
 namespace game {
 
-/// Registers PlayerVitals, WaterSystem, BubbleSystem and Bubble (and the engine types they name).
-/// Safe to call more than once.
+/// Registers PlayerVitals, WaterSystem, BubbleSystem and Bubble (and the engine types they name)
+/// and installs the bubble picture. Safe to call more than once.
 void registerSurvivalTypes();
 
 } // namespace game

@@ -75,7 +75,29 @@ void InputBridge::releaseAll(InputSystem& input) {
     applyHeld(input, 0);
 }
 
+std::optional<InputDevice> InputBridge::deviceOf(const SDL_Event& e) const {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+        return InputDevice::KeyboardMouse;
+    case SDL_MOUSEMOTION:
+        // Some drivers also report a finger as the mouse; that finger is a touch.
+        return e.motion.which == SDL_TOUCH_MOUSEID ? InputDevice::Touch : InputDevice::KeyboardMouse;
+    case SDL_FINGERDOWN:
+        return InputDevice::Touch;
+    case SDL_CONTROLLERBUTTONDOWN:
+        return InputDevice::Gamepad;
+    case SDL_CONTROLLERAXISMOTION:
+        if (std::abs(static_cast<float>(e.caxis.value) / 32767.0f) >= kDeadZone) return InputDevice::Gamepad;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
 WindowAction InputBridge::handle(const SDL_Event& e, InputSystem& input, const ScreenMapping& screen) {
+    if (const auto device = deviceOf(e)) m_lastDevice = *device;
     switch (e.type) {
     case SDL_QUIT:
         return WindowAction::Quit;
