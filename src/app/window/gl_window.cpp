@@ -144,8 +144,10 @@ ScreenMapping GlWindow::screen() const {
 }
 
 void GlWindow::toggleFullscreen() {
+    if (!m_fullscreen) SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
     m_fullscreen = !m_fullscreen;
     m_fullscreenAt = SDL_GetTicks();
+    m_fullscreenChecked = false;
     if (m_covering && !m_fullscreen) {
         m_covering = false;
         SDL_SetWindowBordered(m_window, SDL_TRUE);
@@ -158,7 +160,8 @@ void GlWindow::toggleFullscreen() {
 
 void GlWindow::keepFullscreen() {
     constexpr unsigned kWaitMs = 500;
-    if (!m_fullscreen || m_covering || SDL_GetTicks() - m_fullscreenAt < kWaitMs) return;
+    if (!m_fullscreen || m_fullscreenChecked || SDL_GetTicks() - m_fullscreenAt < kWaitMs) return;
+    m_fullscreenChecked = true;
     SDL_Rect bounds{};
     const int display = SDL_GetWindowDisplayIndex(m_window);
     if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;

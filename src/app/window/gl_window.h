@@ -36,9 +36,8 @@ public:
     /// fullscreen request changes nothing on screen, though SDL then reports the display's size.
     ScreenMapping screen() const;
     void toggleFullscreen();
-    /// Call once a frame: where fullscreen was asked for and, half a second on, the window still
-    /// does not cover its display (no window manager acted on it), the window covers it itself,
-    /// borderless.
+    /// Call once a frame: where fullscreen was asked for and, half a second on, the window does not
+    /// cover its display (no window manager acted on it), the window covers it itself, borderless.
     void keepFullscreen();
     /// Shows the frame (and, where the driver shows nothing, hands it to the GL so it does not pile
     /// up); off-screen drivers present nothing, so callers time frames with glFinish.
@@ -57,7 +56,8 @@ private:
     bool m_fullscreen = false;
     bool m_covering = false;                       ///< fullscreen done by hand: borderless, over the display's bounds
     unsigned m_fullscreenAt = 0;                   ///< when fullscreen was last asked for [Units: SDL ticks, ms]
-    int m_windowedWidth = 0, m_windowedHeight = 0; ///< the size asked for at opening [Units: screen units]
+    bool m_fullscreenChecked = false;              ///< whether the window was looked at since fullscreen was asked for
+    int m_windowedWidth = 0, m_windowedHeight = 0; ///< the size before fullscreen [Units: screen units]
     bool m_vsync = false;
     bool m_offscreen = false; ///< drawn by a driver that shows nothing (offscreen, dummy)
 };

@@ -82,7 +82,8 @@ std::optional<int> runWindowed(const Options& options) {
     }
 
     platform::Engine engine(options.seed);
-    engine.setScreenSize(window->screen().pixelWidth, window->screen().pixelHeight);
+    const ScreenMapping opened = window->screen();
+    engine.setScreenSize(opened.pixelWidth, opened.pixelHeight);
     const platform::Status loaded = setUpEngine(engine, options, "Game");
     if (!loaded.ok()) {
         std::fprintf(stderr, "castaway: %s\n", loaded.error.c_str());
@@ -119,8 +120,9 @@ std::optional<int> runWindowed(const Options& options) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     int drawn = 0;
+    // Events are read against the size the last frame was drawn at: the one the player saw.
+    ScreenMapping screen = opened;
     while (running) {
-        const ScreenMapping screen = window->screen();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (!paused && advertShowing()) {
@@ -182,9 +184,9 @@ std::optional<int> runWindowed(const Options& options) {
         clock.add(wall);
         const float dt = screenshot ? options.frameTime : std::clamp(static_cast<float>(wall), 0.0001f, 0.1f);
         window->keepFullscreen();
-        // The size again after the events: a resize or a fullscreen toggle takes effect this frame.
-        const ScreenMapping surface = window->screen();
-        const int w = surface.pixelWidth, h = surface.pixelHeight;
+        // The real size, every frame: a resize or a fullscreen toggle takes effect in this one.
+        screen = window->screen();
+        const int w = screen.pixelWidth, h = screen.pixelHeight;
         engine.setScreenSize(w, h);
         // The engine keeps running under the advert card: the card ends after game time passes.
         if (!paused) {
