@@ -76,8 +76,10 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string
         return nullptr;
     }
     // Late swaps tear instead of waiting a whole period where the driver allows it.
-    if (!config.hidden) w->m_vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    if (config.hidden) SDL_GL_SetSwapInterval(0);
+    if (config.hidden)
+        SDL_GL_SetSwapInterval(0);
+    else
+        w->m_vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     return w;
 }
 

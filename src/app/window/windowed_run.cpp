@@ -201,8 +201,8 @@ std::optional<int> runWindowed(const Options& options) {
         const FrameView view = collectFrame(engine);
         painter->draw(view, w, h);
         interface->draw(engine, w, h);
-        if (advertShowing()) interface->drawAdvertCard(adverts->card().placement, adverts->card().remaining, w, h);
         interface->drawControlsHint(controlsHint(bridge.lastDevice()), controlsHintAlpha(secondsPlayed), w, h);
+        if (advertShowing()) interface->drawAdvertCard(adverts->card().placement, adverts->card().remaining, w, h);
         if (showFps) interface->drawFps(clock.smoothed, w, h);
         if (paused) interface->drawPauseCard(w, h);
         ++drawn;

@@ -9,8 +9,9 @@ namespace app::window {
 /// rate, else 60. [Units: frames per s]
 int frameCap(std::optional<int> asked, int displayRefreshRate);
 
-/// Spaces frames at least 1/cap apart. A frame that ends late starts the spacing afresh, so a slow
-/// stretch is not followed by a burst of frames drawn back to back.
+/// Spaces frames 1/cap apart. A frame that ends late (or within a tenth of a period of its time)
+/// starts the spacing afresh, so a slow stretch is not followed by a burst of frames drawn back to
+/// back.
 class FramePacer {
 public:
     /// A cap of 0 (or less) never waits. [Units: frames per s]

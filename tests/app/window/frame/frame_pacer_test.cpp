@@ -27,6 +27,8 @@ TEST(FramePacer, FastFramesWaitOutTheirPeriodAndALateOneStartsTheSpacingAfresh) 
         {1.100, 0},     // late (60 ms): no wait, spacing from 1.100
         {1.101, 0.019}, // not 1.060 + 0.020: no catching up
         {1.140, 0},     // exactly on time
+        {1.159, 0},     // 1 ms early, within a tenth of the period: at once, spacing from 1.159
+        {1.160, 0.019},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.frameEnd);
