@@ -10,7 +10,6 @@
 #include "platform/core/math.h"
 
 #include <map>
-#include <optional>
 #include <set>
 
 union SDL_Event;
@@ -54,8 +53,6 @@ public:
 private:
     void setKey(int scancode, bool down, platform::input::InputSystem& input);
     void updateFire(platform::input::InputSystem& input);
-    /// Which kind of device `event` comes from, if it is an input at all (a resting stick is not).
-    std::optional<InputDevice> deviceOf(const SDL_Event& event) const;
     float stick(int axis) const;
 
     std::set<int> m_keys;

@@ -5,16 +5,17 @@
 namespace app::window {
 
 std::string_view controlsHint(InputDevice device) {
+    // Only what the island answers to today.
     switch (device) {
     case InputDevice::Touch:
-        return "Drag on the left half to walk, on the right half to look\nTap to use";
+        return "Drag on the left half of the screen to walk\nDrag on the right half to look around";
     case InputDevice::Gamepad:
-        return "Left stick: walk    Right stick: look    A: jump\nX or right trigger: use    Start: pause";
+        return "Left stick: walk    Right stick: look    A: jump\nStart: pause";
     case InputDevice::KeyboardMouse:
         break;
     }
     return "WASD or arrows: walk    Space: jump    Hold the right mouse button: look (Tab keeps the mouse)\n"
-           "Left button or Left Ctrl: use    Esc: pause    F11: full screen";
+           "Esc: pause    F11: full screen";
 }
 
 float controlsHintAlpha(float secondsPlayed) {

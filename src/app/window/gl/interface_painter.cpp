@@ -300,7 +300,7 @@ void InterfacePainter::drawFps(double frameSeconds, int width, int height) {
 void InterfacePainter::drawControlsHint(std::string_view lines, float alpha, int width, int height) {
     if (alpha <= 0) return;
     begin(width, height);
-    // The hint keeps to the lower middle, clear of the bars (top left) and the look pad's centre.
+    // Low in the middle of the screen: clear of the bars at the top left and of the view's centre.
     const float w = std::min(static_cast<float>(width) - 20, 900.0f);
     const int size = height < 500 ? 13 : 17;
     const float lineHeight = static_cast<float>(size) * 1.2f;
