@@ -11,7 +11,7 @@ const char* usage() {
     return "usage: castaway [--headless] [--scene NAME | --scene-file FILE] [--seed N] [--frame-time S]\n"
            "                [--prefs FILE] [--script FILE] [--assets DIR]\n"
            "                [--width PX] [--height PX] [--fullscreen] [--fps] [--screenshot FILE [--frames N]]\n"
-           "                [--record FILE]\n"
+           "                [--record FILE] [--max-fps N]\n"
            "  --headless      run without a window (a fixed frame time; the same seed and script give the same run)\n"
            "  --scene NAME    load assets/scenes/NAME.json (default: Game in the window, Sandbox headless)\n"
            "  --scene-file F  load the scene file F\n"
@@ -28,6 +28,8 @@ const char* usage() {
            "  --frames N      frames drawn before the screenshot, 1..100000\n"
            "  --record F      write the window's input to F as a headless script (a new game: preferences\n"
            "                  stay in memory unless --prefs is given); --headless --script F replays it\n"
+           "  --max-fps N     the window draws at most N frames a second, 0..1000 (0: no cap; default: the\n"
+           "                  display's refresh rate, 60 when it is not known)\n"
            "keys in the window: WASD or arrows move, Space rises, right-drag or Tab (capture) looks,\n"
            "                    Esc pauses, F11 fullscreen, F3 frame rate\n";
 }
@@ -105,6 +107,14 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             (frames ? o.frames : name == "--width" ? o.width : o.height) = *n;
+        } else if (arg == "--max-fps") {
+            const char* v = value("--max-fps");
+            if (!v) return std::nullopt;
+            o.maxFps = boundedInt(v, 0, 1000);
+            if (!o.maxFps) {
+                error = "--max-fps needs a whole number from 0 to 1000, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--fps") {
@@ -124,6 +134,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     }
     if (o.frames > 0 && o.screenshot.empty()) {
         error = "--frames goes with --screenshot FILE";
+        return std::nullopt;
+    }
+    if (o.maxFps && o.headless) {
+        error = "--max-fps needs the window, not --headless";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && o.headless) {

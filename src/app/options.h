@@ -24,6 +24,9 @@ struct Options {
     std::string screenshot;  ///< --screenshot FILE, a PNG written after --frames frames, then exit
     int frames = 0;          ///< --frames N [Limit: 1..100000] frames drawn before the screenshot
     std::string record;      ///< --record FILE, the window's input written as a headless script
+    /// --max-fps N [Limit: 0..1000]: the window's frame cap; 0 draws as fast as it can, and
+    /// nothing (the default) caps at the display's refresh rate, 60 when it is not known.
+    std::optional<int> maxFps;
 };
 
 /// Parses argv; on a bad argument returns nothing and sets `error` to one sentence.

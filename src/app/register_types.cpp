@@ -4,6 +4,7 @@
 #include "app/sandbox/sandbox_demo.h"
 #include "app/script_runner.h"
 #include "combat/register_types.h"
+#include "frontend/register_types.h"
 #include "inventory/register_types.h"
 #include "platform/register_types.h"
 #include "platform/ui/script_steps.h"
@@ -18,6 +19,7 @@ void registerAllTypes() {
     game::registerSurvivalTypes();
     game::registerCombatTypes();
     game::registerPresentationTypes();
+    game::registerFrontendTypes();
     registerWindowTypes();
     registerSandboxTypes();
 }

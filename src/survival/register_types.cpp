@@ -2,6 +2,7 @@
 
 #include "platform/core/type_registry.h"
 #include "platform/register_types.h"
+#include "survival/bubble_picture.h"
 #include "survival/bubble_system.h"
 #include "survival/player_vitals.h"
 #include "survival/water_system.h"
@@ -15,6 +16,7 @@ void registerSurvivalTypes() {
         r.add<WaterSystem>();
         r.add<BubbleSystem>();
         r.add<Bubble>();
+        installBubblePicture();
     });
 }
 

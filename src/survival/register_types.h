@@ -3,8 +3,8 @@
 
 namespace game {
 
-/// Registers the vital bars, water volumes and screen bubbles, after the engine's types. Safe to call
-/// more than once.
+/// Registers the vital bars, water volumes and screen bubbles, after the engine's types, and installs
+/// the bubble picture. Safe to call more than once.
 void registerSurvivalTypes();
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "combat/first_person_controller.h"
 #include "combat/register_types.h"
+#include "frontend/register_types.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/recording_backend.h"
 #include "platform/core/engine.h"
@@ -28,6 +29,7 @@ protected:
         game::registerSurvivalTypes();
         game::registerCombatTypes();
         game::registerPresentationTypes();
+        game::registerFrontendTypes();
         ASSERT_TRUE(world.load(kScene));
         world.frames(10);
     }

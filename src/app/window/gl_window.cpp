@@ -1,8 +1,14 @@
 #include "app/window/gl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <epoxy/glx.h>
+#endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,6 +62,10 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string
         return nullptr;
     }
     w->m_fullscreen = config.fullscreen;
+    w->m_fullscreenAt = SDL_GetTicks();
+    w->m_windowedWidth = config.width;
+    w->m_windowedHeight = config.height;
+    w->m_offscreen = invisibleVideoDriver();
     w->m_context = SDL_GL_CreateContext(w->m_window);
     if (!w->m_context) {
         error = std::string("no OpenGL 3.3 core context could be made (") + SDL_GetError() + ")";
@@ -65,7 +75,11 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string
         error = "the OpenGL driver offers less than version 3.3";
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(config.hidden ? 0 : 1);
+    // Late swaps tear instead of waiting a whole period where the driver allows it.
+    if (config.hidden)
+        SDL_GL_SetSwapInterval(0);
+    else
+        w->m_vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     return w;
 }
 
@@ -75,36 +89,107 @@ GlWindow::~GlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
 }
 
-int GlWindow::pixelWidth() const {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
-    return std::max(w, 1);
+namespace {
+
+// The current GL surface's size in pixels, asked of GLX or EGL; false when neither says.
+bool surfaceSize(SDL_Window* window, int& width, int& height) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && epoxy_has_glx(info.info.x11.display) &&
+        glXGetCurrentContext()) {
+        unsigned w = 0, h = 0;
+        Display* display = info.info.x11.display;
+        glXQueryDrawable(display, glXGetCurrentDrawable(), GLX_WIDTH, &w);
+        glXQueryDrawable(display, glXGetCurrentDrawable(), GLX_HEIGHT, &h);
+        if (w > 0 && h > 0) {
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+            return true;
+        }
+    }
+#else
+    (void)window;
+    (void)info;
+#endif
+    if (epoxy_has_egl() && eglGetCurrentContext() != EGL_NO_CONTEXT) {
+        EGLint w = 0, h = 0;
+        const EGLDisplay display = eglGetCurrentDisplay();
+        const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+        if (eglQuerySurface(display, surface, EGL_WIDTH, &w) && eglQuerySurface(display, surface, EGL_HEIGHT, &h) &&
+            w > 0 && h > 0) {
+            width = w;
+            height = h;
+            return true;
+        }
+    }
+    return false;
 }
 
-int GlWindow::pixelHeight() const {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
-    return std::max(h, 1);
-}
+} // namespace
 
-int GlWindow::width() const {
-    int w = 0, h = 0;
+ScreenMapping GlWindow::screen() const {
+    int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(m_window, &w, &h);
-    return std::max(w, 1);
-}
-
-int GlWindow::height() const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(m_window, &w, &h);
-    return std::max(h, 1);
+    SDL_GL_GetDrawableSize(m_window, &pw, &ph);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    pw = std::max(pw, 1);
+    ph = std::max(ph, 1);
+    int sw = 0, sh = 0;
+    if (!surfaceSize(m_window, sw, sh) || (sw == pw && sh == ph)) return {w, h, pw, ph};
+    // SDL's sizes are stale: the surface wins, and screen units keep SDL's ratio to pixels.
+    const auto scaled = [](int units, int pixels, int real) {
+        return std::max(1, static_cast<int>(static_cast<long long>(units) * real / pixels));
+    };
+    return {scaled(w, pw, sw), scaled(h, ph, sh), sw, sh};
 }
 
 void GlWindow::toggleFullscreen() {
+    if (!m_fullscreen) SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
     m_fullscreen = !m_fullscreen;
+    m_fullscreenAt = SDL_GetTicks();
+    m_fullscreenChecked = false;
+    if (m_covering && !m_fullscreen) {
+        m_covering = false;
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        return;
+    }
     SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void GlWindow::swap() { SDL_GL_SwapWindow(m_window); }
+void GlWindow::keepFullscreen() {
+    constexpr unsigned kWaitMs = 500;
+    if (!m_fullscreen || m_fullscreenChecked || SDL_GetTicks() - m_fullscreenAt < kWaitMs) return;
+    m_fullscreenChecked = true;
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    const ScreenMapping now = screen();
+    if (now.windowWidth == bounds.w && now.windowHeight == bounds.h) return;
+    // Nobody made the window fullscreen: cover the display with a plain window instead.
+    m_covering = true;
+    SDL_SetWindowFullscreen(m_window, 0);
+    SDL_SetWindowBordered(m_window, SDL_FALSE);
+    SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+    SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+}
+
+void GlWindow::swap() {
+    SDL_GL_SwapWindow(m_window);
+    // An off-screen surface presents nothing, so nothing hands its frames to the GL: without a
+    // flush the driver keeps every frame's commands and memory grows by the frame.
+    if (m_offscreen) glFlush();
+}
+
+int GlWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return std::max(mode.refresh_rate, 0);
+}
 
 std::string GlWindow::rendererName() const {
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <optional>
 
 namespace app::window {
 
@@ -19,6 +20,29 @@ bool isAny(const std::set<int>& keys, std::initializer_list<int> codes) {
     for (int c : codes)
         if (keys.count(c)) return true;
     return false;
+}
+
+// Which kind of device `e` comes from, if it is an input at all (a stick resting in its dead zone is not).
+std::optional<InputDevice> deviceOf(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_MOUSEWHEEL:
+        return InputDevice::KeyboardMouse;
+    // Some drivers also report a finger as the mouse; that finger is a touch.
+    case SDL_MOUSEBUTTONDOWN:
+        return e.button.which == SDL_TOUCH_MOUSEID ? InputDevice::Touch : InputDevice::KeyboardMouse;
+    case SDL_MOUSEMOTION:
+        return e.motion.which == SDL_TOUCH_MOUSEID ? InputDevice::Touch : InputDevice::KeyboardMouse;
+    case SDL_FINGERDOWN:
+        return InputDevice::Touch;
+    case SDL_CONTROLLERBUTTONDOWN:
+        return InputDevice::Gamepad;
+    case SDL_CONTROLLERAXISMOTION:
+        if (std::abs(static_cast<float>(e.caxis.value) / 32767.0f) >= kDeadZone) return InputDevice::Gamepad;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -76,6 +100,7 @@ void InputBridge::releaseAll(InputSystem& input) {
 }
 
 WindowAction InputBridge::handle(const SDL_Event& e, InputSystem& input, const ScreenMapping& screen) {
+    if (const auto device = deviceOf(e)) m_lastDevice = *device;
     switch (e.type) {
     case SDL_QUIT:
         return WindowAction::Quit;

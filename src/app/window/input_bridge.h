@@ -6,6 +6,7 @@
 // while the right button is held (or while the mouse is captured) feeds "Mouse X" / "Mouse Y".
 // A game controller's left stick, right stick, A and X (or the right trigger) do the same.
 
+#include "app/window/frame/controls_hint.h"
 #include "platform/core/math.h"
 
 #include <map>
@@ -44,6 +45,8 @@ public:
     /// Lets go of everything (focus lost, pause card opened).
     void releaseAll(platform::input::InputSystem& input);
 
+    /// The kind of device that gave the last input (keys or mouse, a finger, a game controller).
+    InputDevice lastDevice() const { return m_lastDevice; }
     bool captured() const { return m_captured; }
     void setCaptured(bool on) { m_captured = on; }
 
@@ -55,6 +58,7 @@ private:
     std::set<int> m_keys;
     bool m_mouseLeft = false, m_mouseRight = false, m_padFire = false, m_padJump = false, m_keyJump = false;
     bool m_captured = false;
+    InputDevice m_lastDevice = InputDevice::KeyboardMouse;
     std::map<int, float> m_padAxes;     ///< SDL controller axis → value in -1..1
     std::map<long long, int> m_fingers; ///< SDL finger id → touch finger id (1 and up; 0 is the mouse)
 };

@@ -3,6 +3,8 @@
 #include "app/engine_setup.h"
 #include "app/input_recorder.h"
 #include "app/window/advert_input.h"
+#include "app/window/frame/controls_hint.h"
+#include "app/window/frame/frame_pacer.h"
 #include "app/window/frame/frame_view.h"
 #include "app/window/gl/interface_painter.h"
 #include "app/window/gl/scene_painter.h"
@@ -23,9 +25,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 namespace app::window {
 
@@ -78,7 +82,8 @@ std::optional<int> runWindowed(const Options& options) {
     }
 
     platform::Engine engine(options.seed);
-    engine.setScreenSize(window->pixelWidth(), window->pixelHeight());
+    const ScreenMapping opened = window->screen();
+    engine.setScreenSize(opened.pixelWidth, opened.pixelHeight);
     const platform::Status loaded = setUpEngine(engine, options, "Game");
     if (!loaded.ok()) {
         std::fprintf(stderr, "castaway: %s\n", loaded.error.c_str());
@@ -105,11 +110,19 @@ std::optional<int> runWindowed(const Options& options) {
     InputBridge bridge;
     bool paused = false, showFps = options.fps, running = true, advertWasShowing = false;
     FrameClock clock;
+    // Vsync paces the frames where the driver has it; the cap keeps software GL and drivers
+    // without it from drawing as fast as they can.
+    const int cap = frameCap(options.maxFps, window->refreshRate());
+    FramePacer pacer(cap);
+    platform::log::info("window: at most " + (cap > 0 ? std::to_string(cap) + " frames a second" : "no frame cap") +
+                        (window->vsync() ? ", with vsync" : ", no vsync"));
+    float secondsPlayed = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     int drawn = 0;
+    // Events are read against the size the last frame was drawn at: the one the player saw.
+    ScreenMapping screen = opened;
     while (running) {
-        const ScreenMapping screen{window->width(), window->height(), window->pixelWidth(), window->pixelHeight()};
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (!paused && advertShowing()) {
@@ -170,13 +183,17 @@ std::optional<int> runWindowed(const Options& options) {
         last = now;
         clock.add(wall);
         const float dt = screenshot ? options.frameTime : std::clamp(static_cast<float>(wall), 0.0001f, 0.1f);
-        const int w = window->pixelWidth(), h = window->pixelHeight();
+        window->keepFullscreen();
+        // The real size, every frame: a resize or a fullscreen toggle takes effect in this one.
+        screen = window->screen();
+        const int w = screen.pixelWidth, h = screen.pixelHeight;
         engine.setScreenSize(w, h);
         // The engine keeps running under the advert card: the card ends after game time passes.
         if (!paused) {
             bridge.applyHeld(input, dt);
             if (recorder) recorder->frame(dt);
             engine.frame(dt);
+            if (!advertShowing()) secondsPlayed += dt;
         }
         // The card covers the game, so keys and buttons held when it appears let go.
         if (advertShowing() && !advertWasShowing) bridge.releaseAll(input);
@@ -184,6 +201,7 @@ std::optional<int> runWindowed(const Options& options) {
         const FrameView view = collectFrame(engine);
         painter->draw(view, w, h);
         interface->draw(engine, w, h);
+        interface->drawControlsHint(controlsHint(bridge.lastDevice()), controlsHintAlpha(secondsPlayed), w, h);
         if (advertShowing()) interface->drawAdvertCard(adverts->card().placement, adverts->card().remaining, w, h);
         if (showFps) interface->drawFps(clock.smoothed, w, h);
         if (paused) interface->drawPauseCard(w, h);
@@ -198,6 +216,8 @@ std::optional<int> runWindowed(const Options& options) {
             return 0;
         }
         window->swap();
+        const double delay = pacer.delayAfterFrame(static_cast<double>(SDL_GetPerformanceCounter()) / frequency);
+        if (delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(delay));
     }
     return recorder && !recorder->finish(options) ? 2 : 0;
 }

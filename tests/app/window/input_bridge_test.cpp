@@ -171,4 +171,32 @@ TEST_F(InputBridgeTest, AGamepadFeedsTheSameAxesAndButtons) {
     EXPECT_EQ(send(button), WindowAction::TogglePause);
 }
 
+TEST_F(InputBridgeTest, RemembersTheKindOfDeviceUsedLast) {
+    using app::window::InputDevice;
+    EXPECT_EQ(bridge.lastDevice(), InputDevice::KeyboardMouse) << "before any input";
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 5;
+    SDL_Event restingStick{};
+    restingStick.type = SDL_CONTROLLERAXISMOTION;
+    restingStick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    restingStick.caxis.value = 2000;
+    SDL_Event pushedStick = restingStick;
+    pushedStick.caxis.value = -30000;
+    SDL_Event touchAsMouse = mouseMotion(10, 10, 1, 1);
+    touchAsMouse.motion.which = SDL_TOUCH_MOUSEID;
+    const std::pair<SDL_Event, InputDevice> steps[] = {
+        {finger, InputDevice::Touch},
+        {key(SDL_SCANCODE_W, true), InputDevice::KeyboardMouse},
+        {pushedStick, InputDevice::Gamepad},
+        {restingStick, InputDevice::Gamepad}, // a stick drifting inside its dead zone is no input
+        {mouseMotion(5, 5, 2, 0), InputDevice::KeyboardMouse},
+        {touchAsMouse, InputDevice::Touch},
+    };
+    for (const auto& [event, device] : steps) {
+        send(event);
+        EXPECT_EQ(bridge.lastDevice(), device) << event.type;
+    }
+}
+
 } // namespace

@@ -289,9 +289,27 @@ void InterfacePainter::drawFps(double frameSeconds, int width, int height) {
     std::snprintf(buffer, sizeof buffer, "%.0f fps, %.1f ms", frameSeconds > 0 ? 1.0 / frameSeconds : 0.0,
                   frameSeconds * 1000.0);
     use(Texture::White);
-    const float h = static_cast<float>(height);
-    rect({6, h - 32, 170, 26}, {0, 0, 0, 0.55f});
-    text(buffer, {14, h - 25}, 16, {1, 1, 0.6f, 1});
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    constexpr float kBoxWidth = 170;
+    rect({w - kBoxWidth - 6, h - 32, kBoxWidth, 26}, {0, 0, 0, 0.55f});
+    text(buffer, {w - kBoxWidth + 2, h - 25}, 16, {1, 1, 0.6f, 1});
+    flush();
+    glDisable(GL_BLEND);
+}
+
+void InterfacePainter::drawControlsHint(std::string_view lines, float alpha, int width, int height) {
+    if (alpha <= 0) return;
+    begin(width, height);
+    // Low in the middle of the screen: clear of the bars at the top left and of the view's centre.
+    const float w = std::min(static_cast<float>(width) - 20, 900.0f);
+    const int size = height < 500 ? 13 : 17;
+    const float lineHeight = static_cast<float>(size) * 1.2f;
+    const auto rows = wrapText(lines, w - 24, [&](char32_t c) { return m_atlas->advance(c, size); });
+    const float boxHeight = lineHeight * static_cast<float>(rows.size()) + 16;
+    const Rect box{(static_cast<float>(width) - w) / 2, static_cast<float>(height) * 0.12f, w, boxHeight};
+    use(Texture::White);
+    rect(box, {0, 0, 0, 0.5f * alpha});
+    textIn(lines, {box.x + 12, box.y + 8, box.width - 24, box.height - 16}, size, {1, 1, 1, alpha}, 0.5f, 0.5f);
     flush();
     glDisable(GL_BLEND);
 }

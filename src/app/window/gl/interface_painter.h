@@ -1,6 +1,6 @@
 #pragma once
 // InterfacePainter: draws canvases (images with fills, texts, outlines), the immediate-mode overlay,
-// the frame-rate overlay, the advert card and the pause card over the scene.
+// the frame-rate overlay, the controls hint, the advert card and the pause card over the scene.
 
 #include "app/window/gl/gl_program.h"
 #include "app/window/gl/gpu_mesh.h"
@@ -36,8 +36,10 @@ public:
 
     /// The running canvases in sort order, then the overlay's items.
     void draw(const platform::Engine& engine, int width, int height);
-    /// "NN fps, N.N ms" in the top-left corner.
+    /// "NN fps, N.N ms" in the top-right corner (the top-left holds the game's own labels).
     void drawFps(double frameSeconds, int width, int height);
+    /// The controls hint's lines near the bottom of the screen, at opacity `alpha` (0..1).
+    void drawControlsHint(std::string_view lines, float alpha, int width, int height);
     /// The dimmed screen with the pause card (resume, quit).
     void drawPauseCard(int width, int height);
     /// Which button of the pause card holds `pixel` (bottom-left origin).

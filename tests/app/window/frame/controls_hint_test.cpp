@@ -1,0 +1,38 @@
+#include "app/window/frame/controls_hint.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace app::window;
+
+TEST(ControlsHint, NamesTheControlsOfTheDeviceUsedLast) {
+    const struct {
+        InputDevice device;
+        const char *walk, *look;
+    } rows[] = {
+        {InputDevice::KeyboardMouse, "WASD", "right mouse button"},
+        {InputDevice::Touch, "left half", "right half"},
+        {InputDevice::Gamepad, "Left stick", "Right stick"},
+    };
+    for (const auto& r : rows) {
+        const std::string hint(controlsHint(r.device));
+        SCOPED_TRACE(hint);
+        EXPECT_NE(hint.find(r.walk), std::string::npos);
+        EXPECT_NE(hint.find(r.look), std::string::npos);
+    }
+}
+
+TEST(ControlsHint, ShowsForTheFirstSecondsThenFadesOut) {
+    const std::pair<float, float> rows[] = {{0, 1},
+                                            {kControlsHintSeconds, 1},
+                                            {kControlsHintSeconds + kControlsHintFade / 2, 0.5f},
+                                            {kControlsHintSeconds + kControlsHintFade, 0},
+                                            {1e6f, 0}};
+    for (const auto& [seconds, alpha] : rows)
+        EXPECT_NEAR(controlsHintAlpha(seconds), alpha, 1e-5) << seconds;
+}
+
+} // namespace
