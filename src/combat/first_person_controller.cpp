@@ -231,8 +231,8 @@ void FirstPersonController::UpdateCameraPosition(float speed) {
 }
 
 void FirstPersonController::onControllerColliderHit(const physics::ControllerColliderHit& hit) {
-    // Standing on something is not pushing it: a move that touched only what is beneath pushes nothing.
-    if (hit.controller && hit.controller->collisionFlags() == physics::kCollisionBelow) return;
+    // Standing on something is not pushing it: what the capsule touched beneath gets no push.
+    if (physics::contactSide(hit.normal) == physics::kCollisionBelow) return;
     physics::Rigidbody* body = hit.rigidbody;
     if (!body || body->isKinematic || !hit.controller) return;
     body->AddForceAtPosition(hit.controller->velocity() * kPushFactor, hit.point, physics::ForceMode::Impulse);

@@ -196,20 +196,51 @@ TEST_F(ControllerTest, HeadBobSwaysTheCameraWhileWalkingAndSettlesWhenStanding) 
     EXPECT_NEAR(camera().localPosition().y, 0.8f, 1e-4);
 }
 
-TEST_F(ControllerTest, WalkingIntoABodyPushesItUnlessItIsKinematic) {
-    for (bool kinematic : {false, true}) {
-        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
-        const std::string crate = R"({"name": "Crate", "position": [0, 0.5, 2], "components": [
-            {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+TEST_F(ControllerTest, WalkingIntoALooseCratePushesItWhateverItsHeightAndAKinematicOneStays) {
+    struct Case {
+        const char* name;
+        float crateHeight;
+        bool kinematic;
+        float radius, height; // the capsule's
+    };
+    // A 1-high crate meets the capsule where its side starts, which is not a contact beneath.
+    const Case cases[] = {
+        {"1 high, shipped capsule", 1, false, 0.4f, 1.8f},
+        {"1.2 high, shipped capsule", 1.2f, false, 0.4f, 1.8f},
+        {"1 high, 2-unit capsule", 1, false, 0.5f, 2},
+        {"kinematic", 1, true, 0.4f, 1.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string crate = R"({"name": "Crate", "position": [0, )" + std::to_string(c.crateHeight / 2) +
+                                  R"(, 2], "components": [
+            {"type": "BoxCollider", "fields": {"size": [1, )" +
+                                  std::to_string(c.crateHeight) + R"(, 1]}},
             {"type": "Rigidbody", "fields": {"mass": 1, "isKinematic": )" +
-                                  std::string(kinematic ? "true" : "false") + "}}]},";
-        ASSERT_TRUE(load(onFloor(0, 1, 0, crate)));
+                                  std::string(c.kinematic ? "true" : "false") + "}}]},";
+        Place place = onFloor(0, c.height / 2, 0, crate);
+        place.radius = c.radius;
+        place.height = c.height;
+        ASSERT_TRUE(load(place));
         frames(10);
         const Vec3 start = world().object("Crate").transform().position();
         input().setScriptAxis("Vertical", 1.0f);
-        frames(50);
+        int againstTheCrate = 0, touchedOnlyBeneath = 0;
+        float closest = 1;
+        for (int i = 0; i < 50; ++i) {
+            frames(1);
+            const float gap =
+                world().object("Crate").transform().position().z - 0.5f - player().position().z - c.radius;
+            closest = std::min(closest, gap);
+            if (gap > 0.05f) continue;
+            ++againstTheCrate;
+            if (body().collisionFlags() == physics::kCollisionBelow) ++touchedOnlyBeneath;
+        }
+        EXPECT_GT(againstTheCrate, 20);
+        EXPECT_EQ(touchedOnlyBeneath, 0) << "a step into the crate's side counted as standing on it";
+        EXPECT_GT(closest, -0.005f) << "the capsule went into the crate";
         const float moved = world().object("Crate").transform().position().z - start.z;
-        if (kinematic)
+        if (c.kinematic)
             EXPECT_NEAR(moved, 0, 1e-4);
         else
             EXPECT_GT(moved, 0.01f); // 0.1 of the controller's (blocked, so small) velocity per touch
