@@ -63,6 +63,38 @@ TEST_F(ControllerTest, LookingStraightDownAndPushingForwardDivesOnlyInTheWater) 
     }
 }
 
+TEST_F(ControllerTest, ASwimmerIsHeldOverTheTerrainsButSwimsOnWithoutAny) {
+    // A flat 20 × 20 terrain centred under the swimmer, far below it.
+    const std::string ground = R"({"name": "Ground", "position": [-10, -40, -10], "components": [
+        {"type": "TerrainCollider", "fields": {"columns": 2, "rows": 2, "size": [20, 20], "heights": [0, 0, 0, 0]}}]},)";
+    struct Case {
+        const char* axis;
+        float value;
+        Vec3 direction;
+    };
+    const Case cases[] = {
+        {"Vertical", 1, Vec3(0, 0, 1)},
+        {"Vertical", -1, Vec3(0, 0, -1)},
+        {"Horizontal", 1, Vec3(1, 0, 0)},
+        {"Horizontal", -1, Vec3(-1, 0, 0)},
+    };
+    for (bool terrain : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(terrain ? "terrain, " : "none, ") + c.axis + (c.value > 0 ? "+" : "-"));
+            Place place = openWater();
+            if (terrain) place.extraObjects = ground;
+            ASSERT_TRUE(load(place));
+            input().setScriptAxis(c.axis, c.value);
+            frames(250); // 5 s at 5 a second
+            const float reached = glm::dot(player().position(), c.direction);
+            if (terrain)
+                EXPECT_NEAR(reached, 10 - 0.5f, 1e-3); // the edge less the capsule's radius
+            else
+                EXPECT_NEAR(reached, 25, 0.3f);
+        }
+    }
+}
+
 TEST_F(ControllerTest, AJumpInTheWaterWhileOnTheSeaFloorGivesOneUpwardPush) {
     ASSERT_TRUE(load(onFloor(-4, -3)));
     frames(25);
