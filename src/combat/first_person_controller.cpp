@@ -133,7 +133,10 @@ void FirstPersonController::fixedUpdate() {
     if (isFishing || !m_CharacterController || !m_Camera) return;
     const float dt = engine().fixedDeltaTime();
     // Asked every physics step, not every frame, so that a long frame cannot carry a swimmer deeper.
+    const bool wasDiving = m_IsDiving;
     m_IsDiving = IsInWater();
+    // A stroke that lifts the head out of the water ends there: a swimmer does not leap out of the sea.
+    if (wasDiving && !m_IsDiving) m_MoveDir.y = std::min(m_MoveDir.y, 0.0f);
     if (m_IsDiving) m_GravityMultiplier *= kDivingGravityDecay;
     const float speed = GetInput();
 

@@ -57,7 +57,10 @@ protected:
 
 TEST_F(IslandSea, ADiverAtAnIslandsFootAnywhereRoundItNeverEndsUpInsideTheGround) {
     for (const char* island : {"World/IslandMain/Terrain", "World/IslandEast/Terrain", "World/IslandWest/Terrain"}) {
-        const auto* terrain = m_engine.find(island)->getComponent<physics::TerrainCollider>();
+        const GameObject* object = m_engine.find(island);
+        ASSERT_NE(object, nullptr) << island;
+        const auto* terrain = object->getComponent<physics::TerrainCollider>();
+        ASSERT_NE(terrain, nullptr) << island;
         const Vec3 origin = terrain->transform().position();
         const Vec2 lo(origin.x, origin.z), hi = lo + terrain->size, centre = (lo + hi) * 0.5f;
         // Points every 8 units round the rim; each dive starts 1 unit outside it and swims for the centre for 2 s.

@@ -111,6 +111,22 @@ TEST_F(ControllerTest, AJumpInTheWaterWhileOnTheSeaFloorGivesOneUpwardPush) {
     EXPECT_LT(body().velocity().y, 0.1f);
 }
 
+TEST_F(ControllerTest, AJumpWhileFloatingLiftsTheHeadOutButNeverLeapsOutOfTheSea) {
+    ASSERT_TRUE(load(openWater()));
+    player().setPosition(Vec3(0, game::FirstPersonController::kFloatHeight, 0));
+    frames(10);
+    pressJump();
+    float highest = player().position().y;
+    for (int i = 0; i < 50; ++i) {
+        frames(1);
+        highest = std::max(highest, player().position().y);
+    }
+    EXPECT_EQ(count("sounds/jump"), 1u);
+    EXPECT_GT(highest, game::FirstPersonController::kDivingHeight); // the stroke's 0.2 out of the water
+    EXPECT_LT(highest, game::FirstPersonController::kDivingHeight + 0.25f);
+    EXPECT_NEAR(player().position().y, game::FirstPersonController::kFloatHeight, 1e-3); // and back afloat
+}
+
 TEST_F(ControllerTest, AJumpPressedInTheAirOnLandIsCarriedOutOnTheFirstGroundedStep) {
     ASSERT_TRUE(load(onFloor(0, 4)));
     pressJump();
