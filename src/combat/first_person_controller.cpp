@@ -82,6 +82,7 @@ void FirstPersonController::start() {
         m_HeadBob.Setup(cam, m_StepInterval);
         m_MouseLook.Init(self, cam);
     }
+    // The edge of the world: the (x, z) rectangle that the scene's terrains cover as play starts.
     m_HasGround = false;
     for (const physics::TerrainCollider* terrain : engine().findObjectsOfType<physics::TerrainCollider>()) {
         if (!terrain->valid()) continue;
