@@ -251,7 +251,7 @@ TEST_F(ControllerTest, WalkingIntoALooseCratePushesItWhateverItsHeightAndAKinema
         bool kinematic;
         float radius, height; // the capsule's
     };
-    // A 1-high crate meets the capsule where its side starts, which is not a contact beneath.
+    // A crate's face may touch the capsule level with its lower cap's centre: still the side, not beneath.
     const Case cases[] = {
         {"1 high, shipped capsule", 1, false, 0.4f, 1.8f},
         {"1.2 high, shipped capsule", 1.2f, false, 0.4f, 1.8f},
