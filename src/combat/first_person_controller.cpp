@@ -7,9 +7,11 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/terrain_collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace game {
@@ -80,6 +82,20 @@ void FirstPersonController::start() {
         m_HeadBob.Setup(cam, m_StepInterval);
         m_MouseLook.Init(self, cam);
     }
+    // The edge of the world: the (x, z) rectangle that the scene's terrains cover as play starts.
+    m_HasGround = false;
+    for (const physics::TerrainCollider* terrain : engine().findObjectsOfType<physics::TerrainCollider>()) {
+        if (!terrain->valid()) continue;
+        const platform::Transform& t = terrain->transform();
+        for (const Vec3 corner : {Vec3(0), Vec3(terrain->size.x, 0, 0), Vec3(0, 0, terrain->size.y),
+                                  Vec3(terrain->size.x, 0, terrain->size.y)}) {
+            const Vec3 w = t.transformPoint(corner);
+            const platform::Vec2 xz(w.x, w.z);
+            m_GroundMin = m_HasGround ? glm::min(m_GroundMin, xz) : xz;
+            m_GroundMax = m_HasGround ? glm::max(m_GroundMax, xz) : xz;
+            m_HasGround = true;
+        }
+    }
     m_StepCycle = 0;
     m_NextStep = m_StepCycle / 2;
     m_Jumping = false;
@@ -99,7 +115,6 @@ bool FirstPersonController::IsInWater() {
 
 void FirstPersonController::update() {
     if (isFishing || !m_CharacterController || !m_Camera) return;
-    m_IsDiving = IsInWater();
     RotateView();
     if (!m_Jump) m_Jump = engine().system<platform::input::InputSystem>().buttonDown("Jump");
     if (m_IsDiving) return; // no landing while swimming; the last land contact is kept
@@ -123,6 +138,11 @@ void FirstPersonController::RotateView() {
 void FirstPersonController::fixedUpdate() {
     if (isFishing || !m_CharacterController || !m_Camera) return;
     const float dt = engine().fixedDeltaTime();
+    // Asked every physics step, not every frame, so that a long frame cannot carry a swimmer deeper.
+    const bool wasDiving = m_IsDiving;
+    m_IsDiving = IsInWater();
+    // A stroke that lifts the head out of the water ends there: a swimmer does not leap out of the sea.
+    if (wasDiving && !m_IsDiving) m_MoveDir.y = std::min(m_MoveDir.y, 0.0f);
     if (m_IsDiving) m_GravityMultiplier *= kDivingGravityDecay;
     const float speed = GetInput();
 
@@ -159,15 +179,28 @@ void FirstPersonController::fixedUpdate() {
             m_Jump = false;
             m_Jumping = true;
         }
-        m_MoveDir += gravity;
+        // Near the surface the sea holds the body at the float height; deeper, fading gravity sinks it.
+        const float y = self.position().y;
+        if (y >= kFloatHeight - kFloatDepth)
+            m_MoveDir.y += std::clamp((kFloatHeight - y) / dt, -kFloatSpeed, kFloatSpeed);
+        else
+            m_MoveDir += gravity;
     } else {
         m_MoveDir += gravity; // a jump request waits until the player stands again
     }
-    m_CollisionFlags = cc.Move(m_MoveDir * dt);
+    m_CollisionFlags = cc.Move(keepOverGround(self.position(), m_MoveDir * dt));
 
     ProgressStepCycle(speed);
     UpdateCameraPosition(speed);
     m_MouseLook.UpdateCursorLock();
+}
+
+Vec3 FirstPersonController::keepOverGround(Vec3 position, Vec3 motion) const {
+    if (!m_HasGround) return motion;
+    const float radius = m_CharacterController->radius;
+    const platform::Vec2 lo = m_GroundMin + radius, hi = glm::max(lo, m_GroundMax - radius);
+    const platform::Vec2 to = glm::clamp(platform::Vec2(position.x + motion.x, position.z + motion.z), lo, hi);
+    return Vec3(to.x - position.x, motion.y, to.y - position.z);
 }
 
 float FirstPersonController::GetInput() {
@@ -236,8 +269,8 @@ void FirstPersonController::UpdateCameraPosition(float speed) {
 }
 
 void FirstPersonController::onControllerColliderHit(const physics::ControllerColliderHit& hit) {
-    // Standing on something is not pushing it: a move that touched only what is beneath pushes nothing.
-    if (hit.controller && hit.controller->collisionFlags() == physics::kCollisionBelow) return;
+    // Standing on something is not pushing it: what the capsule touched beneath gets no push.
+    if (physics::contactSide(hit.normal) == physics::kCollisionBelow) return;
     physics::Rigidbody* body = hit.rigidbody;
     if (!body || body->isKinematic || !hit.controller) return;
     body->AddForceAtPosition(hit.controller->velocity() * kPushFactor, hit.point, physics::ForceMode::Impulse);

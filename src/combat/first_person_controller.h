@@ -25,9 +25,10 @@ class Camera;
 namespace game {
 
 /// Walks, looks, jumps and falls on land; below kDivingHeight swims along the camera's view with
-/// gravity fading by 2.5 % a physics step. Sits on the player's root with a CharacterController
-/// and an AudioSource; the camera is a child, and the hands' animator the camera's first child.
-/// While `isFishing` is set it does nothing at all.
+/// gravity fading by 2.5 % a physics step, and near the surface floats at kFloatHeight. The body
+/// stays over the scene's terrains (their extent when it starts). Sits on the player's root with a
+/// CharacterController and an AudioSource; the camera is a child, and the hands' animator the
+/// camera's first child. While `isFishing` is set it does nothing at all.
 class FirstPersonController final : public platform::Component {
 public:
     static void describe(platform::Descriptor<FirstPersonController>& d);
@@ -36,6 +37,12 @@ public:
     static constexpr float kDivingHeight = -0.6f;
     /// Gravity multiplier kept per physics step while diving.
     static constexpr float kDivingGravityDecay = 0.975f;
+    /// A swimmer near the surface floats with its body at this world height. [Units: world units]
+    static constexpr float kFloatHeight = -0.62f;
+    /// How far below kFloatHeight the sea still lifts a swimmer; deeper, a diver stays. [Units: world units]
+    static constexpr float kFloatDepth = 1;
+    /// The fastest the sea lifts a swimmer to kFloatHeight (or lowers one above it). [Units: world units / s]
+    static constexpr float kFloatSpeed = 1;
 
     bool m_IsDiving = false;
     bool m_IsWalking = true;
@@ -78,6 +85,8 @@ private:
     void PlayLandingSound();
     void PlayJumpSound();
     float stepSpeed(float speed) const;
+    /// `motion` shortened so that the body's centre stays within the terrains' extent, less its radius.
+    platform::Vec3 keepOverGround(platform::Vec3 position, platform::Vec3 motion) const;
 
     float standardGravity = 0;
     platform::Ref<platform::render::Camera> m_Camera;
@@ -94,6 +103,9 @@ private:
     bool m_WasWalking = true; ///< m_IsWalking at the previous GetInput, for the field-of-view kick
     platform::Ref<platform::audio::AudioSource> m_AudioSource;
     platform::Ref<platform::render::Animator> animHands;
+    bool m_HasGround = false;      ///< the scene had terrains when the controller started
+    platform::Vec2 m_GroundMin{0}; ///< (x, z) corner of the terrains' extent
+    platform::Vec2 m_GroundMax{0}; ///< opposite (x, z) corner
 };
 
 } // namespace game

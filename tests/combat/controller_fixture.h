@@ -30,6 +30,8 @@ struct Place {
     std::optional<float> floorTop = 0; ///< none: open water all the way down
     float cameraPitch = 0;             ///< [Units: degrees] down is positive
     std::string extraObjects;          ///< more scene objects, each followed by a comma
+    float radius = 0.5f;               ///< the capsule's
+    float height = 2;                  ///< the capsule's, caps included
 };
 
 /// The player swimming at y = -20 in water with no floor.
@@ -59,7 +61,8 @@ inline std::string controllerScene(const Place& s) {
     return R"({"objects": [)" + floor + s.extraObjects + R"(
   {"name": "Player", "tag": "Player", "position": [0, )" +
            std::to_string(s.playerY) + R"(, 0], "components": [
-    {"type": "CharacterController", "fields": {"radius": 0.5, "height": 2}},
+    {"type": "CharacterController", "fields": {"radius": )" +
+           std::to_string(s.radius) + R"(, "height": )" + std::to_string(s.height) + R"(}},
     {"type": "AudioSource", "fields": {"playOnAwake": false}},
     {"type": "FirstPersonController", "fields": {
       "m_WalkSpeed": 5, "m_RunSpeed": 10, "m_JumpSpeed": 10, "m_StickToGroundForce": 10, "m_GravityMultiplier": 2,

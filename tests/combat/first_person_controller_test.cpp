@@ -24,9 +24,9 @@ TEST_F(ControllerTest, MinusZeroPointSixIsLandAndMinusZeroPointSixOneIsWater) {
 
 TEST_F(ControllerTest, ASceneFileWithoutItsCharacterControllerIsRefused) {
     std::string scene = controllerScene(onFloor());
-    const std::string body = R"({"type": "CharacterController", "fields": {"radius": 0.5, "height": 2}},)";
-    ASSERT_NE(scene.find(body), std::string::npos);
-    scene.erase(scene.find(body), body.size());
+    const size_t body = scene.find(R"({"type": "CharacterController")");
+    ASSERT_NE(body, std::string::npos);
+    scene.erase(body, scene.find("}},", body) + 3 - body);
     testing_support::TestWorld w;
     const Status s = w.engine().loadSceneText(scene, "scene.json");
     EXPECT_EQ(s.error, "scene.json: object 'Player' component 'FirstPersonController': needs a CharacterController on "
@@ -74,6 +74,38 @@ TEST_F(ControllerTest, LookingStraightDownAndPushingForwardDivesOnlyInTheWater) 
     }
 }
 
+TEST_F(ControllerTest, ASwimmerIsHeldOverTheTerrainsButSwimsOnWithoutAny) {
+    // A flat 20 × 20 terrain centred under the swimmer, far below it.
+    const std::string ground = R"({"name": "Ground", "position": [-10, -40, -10], "components": [
+        {"type": "TerrainCollider", "fields": {"columns": 2, "rows": 2, "size": [20, 20], "heights": [0, 0, 0, 0]}}]},)";
+    struct Case {
+        const char* axis;
+        float value;
+        Vec3 direction;
+    };
+    const Case cases[] = {
+        {"Vertical", 1, Vec3(0, 0, 1)},
+        {"Vertical", -1, Vec3(0, 0, -1)},
+        {"Horizontal", 1, Vec3(1, 0, 0)},
+        {"Horizontal", -1, Vec3(-1, 0, 0)},
+    };
+    for (bool terrain : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(terrain ? "terrain, " : "none, ") + c.axis + (c.value > 0 ? "+" : "-"));
+            Place place = openWater();
+            if (terrain) place.extraObjects = ground;
+            ASSERT_TRUE(load(place));
+            input().setScriptAxis(c.axis, c.value);
+            frames(250); // 5 s at 5 a second
+            const float reached = glm::dot(player().position(), c.direction);
+            if (terrain)
+                EXPECT_NEAR(reached, 10 - 0.5f, 1e-3); // the edge less the capsule's radius
+            else
+                EXPECT_NEAR(reached, 25, 0.3f);
+        }
+    }
+}
+
 TEST_F(ControllerTest, AJumpInTheWaterWhileOnTheSeaFloorGivesOneUpwardPush) {
     ASSERT_TRUE(load(onFloor(-4, -3)));
     frames(25);
@@ -88,6 +120,22 @@ TEST_F(ControllerTest, AJumpInTheWaterWhileOnTheSeaFloorGivesOneUpwardPush) {
     EXPECT_NEAR(body().velocity().y, 10, 0.2f);
     frames(1); // the water recomputes the speed each step: only gravity is left
     EXPECT_LT(body().velocity().y, 0.1f);
+}
+
+TEST_F(ControllerTest, AJumpWhileFloatingLiftsTheHeadOutButNeverLeapsOutOfTheSea) {
+    ASSERT_TRUE(load(openWater()));
+    player().setPosition(Vec3(0, game::FirstPersonController::kFloatHeight, 0));
+    frames(10);
+    pressJump();
+    float highest = player().position().y;
+    for (int i = 0; i < 50; ++i) {
+        frames(1);
+        highest = std::max(highest, player().position().y);
+    }
+    EXPECT_EQ(count("sounds/jump"), 1u);
+    EXPECT_GT(highest, game::FirstPersonController::kDivingHeight); // the stroke's 0.2 out of the water
+    EXPECT_LT(highest, game::FirstPersonController::kDivingHeight + 0.25f);
+    EXPECT_NEAR(player().position().y, game::FirstPersonController::kFloatHeight, 1e-3); // and back afloat
 }
 
 TEST_F(ControllerTest, AJumpPressedInTheAirOnLandIsCarriedOutOnTheFirstGroundedStep) {
@@ -207,20 +255,51 @@ TEST_F(ControllerTest, HeadBobSwaysTheCameraWhileWalkingAndSettlesWhenStanding) 
     EXPECT_NEAR(camera().localPosition().y, 0.8f, 1e-4);
 }
 
-TEST_F(ControllerTest, WalkingIntoABodyPushesItUnlessItIsKinematic) {
-    for (bool kinematic : {false, true}) {
-        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
-        const std::string crate = R"({"name": "Crate", "position": [0, 0.5, 2], "components": [
-            {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+TEST_F(ControllerTest, WalkingIntoALooseCratePushesItWhateverItsHeightAndAKinematicOneStays) {
+    struct Case {
+        const char* name;
+        float crateHeight;
+        bool kinematic;
+        float radius, height; // the capsule's
+    };
+    // A crate's face may touch the capsule level with its lower cap's centre: still the side, not beneath.
+    const Case cases[] = {
+        {"1 high, shipped capsule", 1, false, 0.4f, 1.8f},
+        {"1.2 high, shipped capsule", 1.2f, false, 0.4f, 1.8f},
+        {"1 high, 2-unit capsule", 1, false, 0.5f, 2},
+        {"kinematic", 1, true, 0.4f, 1.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string crate = R"({"name": "Crate", "position": [0, )" + std::to_string(c.crateHeight / 2) +
+                                  R"(, 2], "components": [
+            {"type": "BoxCollider", "fields": {"size": [1, )" +
+                                  std::to_string(c.crateHeight) + R"(, 1]}},
             {"type": "Rigidbody", "fields": {"mass": 1, "isKinematic": )" +
-                                  std::string(kinematic ? "true" : "false") + "}}]},";
-        ASSERT_TRUE(load(onFloor(0, 1, 0, crate)));
+                                  std::string(c.kinematic ? "true" : "false") + "}}]},";
+        Place place = onFloor(0, c.height / 2, 0, crate);
+        place.radius = c.radius;
+        place.height = c.height;
+        ASSERT_TRUE(load(place));
         frames(10);
         const Vec3 start = world().object("Crate").transform().position();
         input().setScriptAxis("Vertical", 1.0f);
-        frames(50);
+        int againstTheCrate = 0, touchedOnlyBeneath = 0;
+        float closest = 1;
+        for (int i = 0; i < 50; ++i) {
+            frames(1);
+            const float gap =
+                world().object("Crate").transform().position().z - 0.5f - player().position().z - c.radius;
+            closest = std::min(closest, gap);
+            if (gap > 0.05f) continue;
+            ++againstTheCrate;
+            if (body().collisionFlags() == physics::kCollisionBelow) ++touchedOnlyBeneath;
+        }
+        EXPECT_GT(againstTheCrate, 20);
+        EXPECT_EQ(touchedOnlyBeneath, 0) << "a step into the crate's side counted as standing on it";
+        EXPECT_GT(closest, -0.005f) << "the capsule went into the crate";
         const float moved = world().object("Crate").transform().position().z - start.z;
-        if (kinematic)
+        if (c.kinematic)
             EXPECT_NEAR(moved, 0, 1e-4);
         else
             EXPECT_GT(moved, 0.01f); // 0.1 of the controller's (blocked, so small) velocity per touch

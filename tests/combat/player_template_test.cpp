@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace platform;
@@ -84,6 +86,32 @@ TEST_F(PlayerTemplateTest, DivingInOpenSeaRunsOutOfOxygenAndDrownsToTheDeathPane
     EXPECT_EQ(fill("HealthBar"), 0);
     EXPECT_TRUE(world.object("Player/GameCanvas/DeathPanel").activeSelf());
     EXPECT_LT(world.object("Player").transform().position().y, -1.1f);
+}
+
+TEST_F(PlayerTemplateTest, WalkingIntoTheSeaFloatsWithTheEyeAboveTheWavesAtAnyFrameRate) {
+    using game::FirstPersonController;
+    for (const float dt : {1.0f / 120, 1.0f / 60, 1.0f / 30, 0.04f, 0.045f, 0.05f, 0.1f}) {
+        SCOPED_TRACE(dt);
+        testing_support::TestWorld sea;
+        ASSERT_TRUE(sea.load(kScene));
+        Transform& body = sea.object("Player").transform();
+        sea.engine().system<input::InputSystem>().setScriptAxis("Vertical", 1.0f);
+        sea.seconds(6, dt); // off the floor's edge at z = 20 and into the sea
+        sea.engine().system<input::InputSystem>().setScriptAxis("Vertical", 0.0f);
+        float lowest = body.position().y;
+        for (float t = 0; t < 20; t += dt) {
+            sea.frames(1, dt);
+            lowest = std::min(lowest, body.position().y);
+        }
+        ASSERT_GT(body.position().z, 21);
+        EXPECT_TRUE(sea.object("Player").getComponent<FirstPersonController>()->m_IsDiving);
+        EXPECT_NEAR(body.position().y, FirstPersonController::kFloatHeight, 1e-3);
+        EXPECT_GT(lowest, game::PlayerVitals::kDivingDepth); // never deep enough to lose breath
+        // The sea's highest waves rise 0.18 above it.
+        EXPECT_GT(sea.object("Player/Camera").transform().position().y, 0.25f);
+        EXPECT_EQ(sea.object("Player/GameCanvas/OxygenBar").getComponent<ui::Image>()->fillAmount(), 1);
+        EXPECT_EQ(sea.object("Player/GameCanvas/HealthBar").getComponent<ui::Image>()->fillAmount(), 1);
+    }
 }
 
 } // namespace

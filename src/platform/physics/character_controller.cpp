@@ -95,6 +95,15 @@ struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
 
 } // namespace
 
+CollisionFlags contactSide(Vec3 normal) {
+    // A wall met where the capsule's side starts gives a point level with the lower cap's centre, so the
+    // point cannot tell a wall from the floor; the normal can. A few degrees off level is still a wall.
+    constexpr float kLevel = 0.05f;
+    if (normal.y > kLevel) return kCollisionBelow;
+    if (normal.y < -kLevel) return kCollisionAbove;
+    return kCollisionSides;
+}
+
 void CharacterController::describe(Descriptor<CharacterController>& d) {
     d.base<Collider>()
         .field("radius", &CharacterController::radius)
@@ -157,7 +166,6 @@ CharacterController::Sweep CharacterController::sweep(Vec3 from, Vec3 to) const 
 Vec3 CharacterController::slide(Pass& pass, Vec3 position, Vec3 motion, bool vertical) const {
     const float minWalkY = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
     const float skin = std::max(1e-4f, skinWidth);
-    const float halfSegment = scaledHalfSegment();
     const Vec3 moveDir = glm::length(motion) > 0 ? glm::normalize(motion) : Vec3(0);
     const float moveLength = glm::length(motion);
     Vec3 remaining = motion;
@@ -165,26 +173,23 @@ Vec3 CharacterController::slide(Pass& pass, Vec3 position, Vec3 motion, bool ver
         const float len = glm::length(remaining);
         if (len < kMinMove) break;
         const Vec3 dir = remaining / len;
-        const Sweep s = sweep(position, position + dir * (len + skin));
+        // The sweep starts a skin behind: one that starts closer to a surface than Bullet's margin can miss it.
+        const Sweep s = sweep(position - dir * skin, position + dir * (len + skin));
         if (!s.hit) {
             position += remaining;
             break;
         }
-        const float travel = std::max(0.0f, s.fraction * (len + skin) - skin);
+        const float travel = std::max(0.0f, s.fraction * (len + 2 * skin) - 2 * skin);
         position += dir * travel;
         remaining = dir * (len - travel);
 
-        // Which part of the capsule touched: below the lower cap's centre, above the upper one's, or the side.
-        if (s.point.y <= position.y - halfSegment) {
-            pass.flags |= kCollisionBelow;
+        const CollisionFlags side = contactSide(s.normal);
+        pass.flags |= side;
+        if (side == kCollisionBelow) {
             if (s.normal.y >= minWalkY)
                 pass.groundWalkable = true;
             else
                 pass.groundSteep = true;
-        } else if (s.point.y >= position.y + halfSegment) {
-            pass.flags |= kCollisionAbove;
-        } else {
-            pass.flags |= kCollisionSides;
         }
         if (s.collider) {
             ControllerColliderHit hit;

@@ -15,6 +15,10 @@ enum CollisionFlags : int {
     kCollisionBelow = 4,
 };
 
+/// The side of an upright capsule that a contact touches, from the surface normal there (pointing away
+/// from the surface): beneath when it faces up, above when it faces down, else the side; never a mix.
+CollisionFlags contactSide(Vec3 normal);
+
 /// The player's body: a capsule that never rotates, is not pushed by the simulation, stands on
 /// walkable ground (slopes up to `slopeLimit`), steps up ledges up to `stepOffset` and slides along
 /// what it touches. Components on its object receive onControllerColliderHit after each Move.

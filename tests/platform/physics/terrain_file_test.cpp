@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -52,15 +55,17 @@ class TerrainHeightmapTest : public testing::Test {
 protected:
     void SetUp() override {
         registerTypes();
-        // One folder a test: ctest runs the tests of this fixture side by side.
+        // A folder of its own per test and process: ctest runs tests side by side.
         m_root = std::filesystem::path(testing::TempDir()) /
-                 ("castaway_terrains-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("castaway_terrains_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_root / "terrains");
         write("Hill", "0 1 2\n3 4 5\n");
         write("Ragged", "0 1 2\n3 4\n");
         std::filesystem::create_directories(m_root / "terrains" / "Folder.txt");
         world.engine().setAssetRoot(m_root);
     }
+    void TearDown() override { std::filesystem::remove_all(m_root); }
     void write(const std::string& name, const std::string& text) {
         std::ofstream(m_root / "terrains" / (name + ".txt")) << text;
     }
