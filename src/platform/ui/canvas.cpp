@@ -49,7 +49,7 @@ void Canvas::placeOnScreen() {
     if (t.position() != centre) t.setPosition(centre);
 }
 
-void Canvas::awake() { (void)engine().system<InterfaceSystem>(); }
+void Canvas::awake() { engine().system<InterfaceSystem>().addCanvas(*this); }
 
 void Canvas::onEnable() { layoutCanvas(*this); }
 

@@ -49,9 +49,13 @@ void InterfaceSystem::input() {
 void InterfaceSystem::interfacePass() { layout(); }
 
 void InterfaceSystem::layout() {
-    for (Canvas* c : engine().findObjectsOfType<Canvas>())
-        if (c->isRoot()) layoutCanvas(*c);
+    std::erase_if(m_canvases, [](const Ref<Canvas>& c) { return !c; });
+    // Root canvases hold disjoint trees, so the order they are laid out in does not matter.
+    for (const Ref<Canvas>& r : m_canvases)
+        if (Canvas* c = r.get(); c->alive() && c->gameObject().activeInHierarchy() && c->isRoot()) layoutCanvas(*c);
 }
+
+void InterfaceSystem::addCanvas(Canvas& canvas) { m_canvases.emplace_back(&canvas); }
 
 std::vector<Canvas*> InterfaceSystem::canvasesInOrder() const {
     std::vector<Canvas*> out;

@@ -36,6 +36,8 @@ public:
 
     /// Places every active canvas and its elements.
     void layout();
+    /// Notes a canvas that has woken in the scene; layout() looks through these instead of the scene.
+    void addCanvas(Canvas& canvas);
     /// Active, enabled root canvases, lowest sort order first (scene order among equals).
     std::vector<Canvas*> canvasesInOrder() const;
     /// Running graphics in drawing order: later ones are drawn over earlier ones.
@@ -55,6 +57,7 @@ private:
 
     input::InputSystem& m_input;
     std::map<int, Press> m_presses;
+    std::vector<Ref<Canvas>> m_canvases; ///< in the order they woke; destroyed ones read as none
 };
 
 } // namespace platform::ui

@@ -1,5 +1,6 @@
 #include "platform/ui/rect_transform.h"
 
+#include "platform/core/descriptor.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
 
@@ -20,6 +21,47 @@ Vec2 anchorReference(const RectTransform& rt, Vec2 parentSize, Vec2 parentPivot)
 
 bool underCanvas(const GameObject& o) { return o.parent() && canvasOf(*o.parent()); }
 
+/// An element's rectangle as its children see it: size in its own units and pivot.
+struct ParentRect {
+    Vec2 size{0};
+    Vec2 pivot{0.5f, 0.5f};
+};
+
+const TypeInfo& rectTransformType() {
+    static const TypeInfo& type = TypeRegistry::global().require<RectTransform>();
+    return type;
+}
+
+const TypeInfo& canvasType() {
+    static const TypeInfo& type = TypeRegistry::global().require<Canvas>();
+    return type;
+}
+
+// Applies every RectTransform below `parent` (inactive ones included), handing each level its parent's
+// rectangle instead of looking it up: the same rules as rectSize and rectPivot, with no search by type.
+void layoutChildren(const GameObject& parent, ParentRect rect) {
+    for (const auto& child : parent.children()) {
+        const RectTransform* first = nullptr;
+        bool canvas = false;
+        for (const auto& c : child->components()) {
+            if (!c->alive()) continue;
+            if (&c->type() == &rectTransformType()) {
+                auto& rt = static_cast<RectTransform&>(*c);
+                rt.applyLayout(rect.size, rect.pivot);
+                if (!first) first = &rt;
+            } else if (&c->type() == &canvasType()) {
+                canvas = true;
+            }
+        }
+        ParentRect own{kLooseSize};
+        if (first)
+            own = {first->sizeIn(rect.size), first->pivot};
+        else if (canvas)
+            own = rect; // a nested canvas fills its parent
+        layoutChildren(*child, own);
+    }
+}
+
 } // namespace
 
 void RectTransform::describe(Descriptor<RectTransform>& d) {
@@ -32,7 +74,10 @@ void RectTransform::describe(Descriptor<RectTransform>& d) {
 
 Vec2 RectTransform::size() const {
     const GameObject* parent = gameObject().parent();
-    const Vec2 parentSize = parent && underCanvas(gameObject()) ? rectSize(*parent) : Vec2(0);
+    return sizeIn(parent && underCanvas(gameObject()) ? rectSize(*parent) : Vec2(0));
+}
+
+Vec2 RectTransform::sizeIn(Vec2 parentSize) const {
     return glm::max((anchorMax - anchorMin) * parentSize + sizeDelta, Vec2(0));
 }
 
@@ -46,22 +91,27 @@ void RectTransform::applyLayout() {
     const GameObject& self = gameObject();
     // A root canvas keeps its own place; its RectTransform, if any, is only a size record.
     if (const auto* c = self.getComponent<Canvas>(); c && c->isRoot()) return;
-    Transform& t = transform();
-    const Vec3 local = t.localPosition();
-    const Vec2 localXY{local.x, local.y};
     if (!underCanvas(self)) {
         // Outside a canvas only the starting state is noted, so that moves made before the element
         // reaches a canvas count as moves by code.
         if (!m_laidOut) {
+            const Vec3 local = transform().localPosition();
             m_laidOut = true;
             m_lastAnchored = anchoredPosition;
-            m_lastLocal = localXY;
+            m_lastLocal = {local.x, local.y};
             m_hasReference = false;
         }
         return;
     }
     const GameObject& parent = *self.parent();
-    const Vec2 reference = anchorReference(*this, rectSize(parent), rectPivot(parent));
+    applyLayout(rectSize(parent), rectPivot(parent));
+}
+
+void RectTransform::applyLayout(Vec2 parentSize, Vec2 parentPivot) {
+    Transform& t = transform();
+    const Vec3 local = t.localPosition();
+    const Vec2 localXY{local.x, local.y};
+    const Vec2 reference = anchorReference(*this, parentSize, parentPivot);
 
     const bool anchoredWritten = !m_laidOut || anchoredPosition != m_lastAnchored;
     const bool movedByCode = !anchoredWritten && localXY != m_lastLocal;
@@ -113,8 +163,14 @@ Rect screenRect(const GameObject& object) {
 
 void layoutCanvas(Canvas& canvas) {
     canvas.placeOnScreen();
-    for (RectTransform* rt : canvas.gameObject().getComponentsInChildren<RectTransform>(true))
-        rt->applyLayout();
+    const GameObject& root = canvas.gameObject();
+    if (!canvas.isRoot()) {
+        for (RectTransform* rt : root.getComponentsInChildren<RectTransform>(true))
+            rt->applyLayout();
+        return;
+    }
+    // The root's own RectTransform, if any, is only a size record.
+    layoutChildren(root, {canvas.size(), {0.5f, 0.5f}});
 }
 
 } // namespace platform::ui
