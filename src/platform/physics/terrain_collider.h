@@ -6,9 +6,9 @@
 namespace platform::physics {
 
 /// `columns` × `rows` height samples ([Units: world units], row-major: heights[z * columns + x])
-/// spread evenly over `size` (x extent, z extent). Edits, in place or not, apply at the next step. Setting `heightmap`
-/// to a name reads columns, rows and heights from the asset folder's terrains/<name>.txt (see terrain_file.h); a file
-/// that cannot be used is refused and changes nothing.
+/// spread evenly over `size` (x extent, z extent). Edits, in place or not, apply at the next step.
+/// Setting `heightmap` to a name reads columns, rows and heights from the asset folder's
+/// terrains/<name>.txt (see terrain_file.h); a file that cannot be used is refused and changes nothing.
 class TerrainCollider final : public Collider {
 public:
     static void describe(Descriptor<TerrainCollider>& d);
