@@ -93,8 +93,9 @@ uint64_t TerrainCollider::shapeSignature() const {
     h = hashValue(size, h);
     // Every step asks; while the heights still equal the copy made at the last build, that copy's hash
     // stands for them, and a comparison costs far less than hashing every sample again.
-    const bool asBuilt = heights.size() == m_data.size() &&
-                         std::memcmp(heights.data(), m_data.data(), heights.size() * sizeof(float)) == 0;
+    const bool asBuilt =
+        heights.size() == m_data.size() &&
+        (heights.empty() || std::memcmp(heights.data(), m_data.data(), heights.size() * sizeof(float)) == 0);
     return hashValue(asBuilt ? m_dataHash : hashBytes(heights.data(), heights.size() * sizeof(float)), h);
 }
 
