@@ -1,6 +1,6 @@
-// The island played headless for ten game minutes at 1/60 s a frame along bench/game/walk.json (a walk
-// that turns, jumps and goes into the sea): game seconds per wall second, and the spread of the
-// frames' update CPU time, worst and 99th percentile against the median.
+// The island played headless for ten game minutes at 1/60 s a frame along bench/game/walk.json: back
+// and forth across the main island, jumping, with every other leg ending in the sea by the east shore
+// and swimming back. Game seconds per wall second, and the spread of the frames' update CPU time.
 
 #include "app/frame_stats.h"
 #include "app/register_types.h"
