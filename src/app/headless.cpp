@@ -1,6 +1,7 @@
 #include "app/headless.h"
 
 #include "app/engine_setup.h"
+#include "app/frame_stats.h"
 #include "app/register_types.h"
 #include "app/script_runner.h"
 #include "platform/core/engine.h"
@@ -14,11 +15,13 @@ namespace app {
 namespace {
 
 // The demo: the scene runs for ten seconds of game time and a summary is printed.
-void runDemo(platform::Engine& engine, float frameTime) {
+void runDemo(platform::Engine& engine, float frameTime, FrameStats* stats) {
     const int frames = static_cast<int>(10.0f / frameTime + 0.5f);
     int most = 0;
     for (int i = 0; i < frames; ++i) {
+        const double start = threadCpuMicroseconds();
         engine.frame(frameTime);
+        if (stats) stats->add(threadCpuMicroseconds() - start);
         most = std::max(most, static_cast<int>(engine.findObjectsWithTag("Box").size()));
     }
     platform::Json spawned;
@@ -41,16 +44,20 @@ int runHeadless(const Options& options) {
         std::cerr << "castaway: " << loaded.error << '\n';
         return 2;
     }
+    FrameStats stats;
+    FrameStats* timed = options.frameStats ? &stats : nullptr;
     if (options.script.empty()) {
-        runDemo(engine, options.frameTime);
-        return 0;
+        runDemo(engine, options.frameTime, timed);
+    } else {
+        ScriptRunner runner(engine, options.frameTime, std::cout);
+        addInputSteps(runner);
+        runner.setFrameStats(timed);
+        if (platform::Status s = runner.runFile(options.script); !s.ok()) {
+            std::cerr << "castaway: " << s.error << '\n';
+            return 2;
+        }
     }
-    ScriptRunner runner(engine, options.frameTime, std::cout);
-    addInputSteps(runner);
-    if (platform::Status s = runner.runFile(options.script); !s.ok()) {
-        std::cerr << "castaway: " << s.error << '\n';
-        return 2;
-    }
+    if (timed) std::cerr << stats.line() << '\n';
     return 0;
 }
 

@@ -9,7 +9,7 @@ namespace app {
 
 const char* usage() {
     return "usage: castaway [--headless] [--scene NAME | --scene-file FILE] [--seed N] [--frame-time S]\n"
-           "                [--prefs FILE] [--script FILE] [--assets DIR]\n"
+           "                [--prefs FILE] [--script FILE] [--assets DIR] [--frame-stats]\n"
            "                [--width PX] [--height PX] [--fullscreen] [--fps] [--screenshot FILE [--frames N]]\n"
            "                [--record FILE] [--max-fps N]\n"
            "  --headless      run without a window (a fixed frame time; the same seed and script give the same run)\n"
@@ -20,6 +20,8 @@ const char* usage() {
            "  --prefs FILE    the preference store file\n"
            "  --script FILE   run the JSON script FILE and exit (dumps go to standard output)\n"
            "  --assets DIR    where scenes/ and templates/ are found\n"
+           "  --frame-stats   headless: print the median, p99 and worst frame update CPU time at exit\n"
+           "                  (standard error, one line)\n"
            "  --width PX      window width, 64..16384 (default 1280)\n"
            "  --height PX     window height, 64..16384 (default 720)\n"
            "  --fullscreen    start in fullscreen (F11 toggles it)\n"
@@ -115,6 +117,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                 error = "--max-fps needs a whole number from 0 to 1000, not '" + std::string(v) + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--frame-stats") {
+            o.frameStats = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--fps") {
@@ -142,6 +146,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     }
     if (!o.screenshot.empty() && o.headless) {
         error = "--screenshot needs the window, not --headless";
+        return std::nullopt;
+    }
+    if (o.frameStats && !o.headless) {
+        error = "--frame-stats goes with --headless";
         return std::nullopt;
     }
     if (!o.record.empty() && (o.headless || !o.screenshot.empty())) {

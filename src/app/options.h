@@ -16,6 +16,7 @@ struct Options {
     std::string prefs;              ///< --prefs FILE
     std::string script;             ///< --script FILE
     std::string assets;             ///< --assets DIR
+    bool frameStats = false;        ///< --frame-stats: median, p99 and worst frame CPU time at exit
     bool help = false;
     int width = 1280;        ///< --width PX, the window's size in screen units
     int height = 720;        ///< --height PX

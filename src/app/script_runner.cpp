@@ -1,5 +1,7 @@
 #include "app/script_runner.h"
 
+#include "app/frame_stats.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/json_file.h"
 #include "platform/core/selector.h"
@@ -71,6 +73,13 @@ Json sceneDumpLine(platform::Engine& engine) {
                 {"objects", platform::dumpScene(engine)}};
 }
 
+void ScriptRunner::frame(float dt) {
+    if (!m_stats) return m_engine.frame(dt);
+    const double start = threadCpuMicroseconds();
+    m_engine.frame(dt);
+    m_stats->add(threadCpuMicroseconds() - start);
+}
+
 Status ScriptRunner::runStep(const Json& step) {
     if (!step.is_object()) return Status::fail("a step is an object");
     if (step.contains("frames")) {
@@ -85,7 +94,7 @@ Status ScriptRunner::runStep(const Json& step) {
             dt = d.get<float>();
         }
         for (int64_t n = step["frames"].get<int64_t>(); n > 0; --n)
-            m_engine.frame(dt);
+            frame(dt);
         return Status::success();
     }
     if (step.contains("screen")) {
@@ -102,7 +111,7 @@ Status ScriptRunner::runStep(const Json& step) {
             return Status::fail("expected {\"seconds\": S} with S >= 0");
         const double end = static_cast<double>(m_engine.time()) + step["seconds"].get<double>();
         while (static_cast<double>(m_engine.time()) < end - 1e-6)
-            m_engine.frame(m_frameTime);
+            frame(m_frameTime);
         return Status::success();
     }
     if (step.contains("set")) {

@@ -14,6 +14,8 @@ class Engine;
 
 namespace app {
 
+class FrameStats;
+
 /// An extra kind of step (input steps): returns false with no error when the step is not its kind.
 using StepHandler = std::function<bool(platform::Engine&, const platform::Json& step, std::string& error)>;
 
@@ -29,15 +31,19 @@ public:
     platform::Status run(const platform::Json& steps, const std::string& label);
     /// Reads and runs a script file.
     platform::Status runFile(const std::string& file);
+    /// From now on each frame's CPU time goes to `stats` (nullptr: not timed).
+    void setFrameStats(FrameStats* stats) { m_stats = stats; }
 
 private:
     platform::Status runStep(const platform::Json& step);
+    void frame(float dt);
     void dumpValues(const platform::Json& selectors, platform::Status& status);
 
     platform::Engine& m_engine;
     float m_frameTime;
     std::ostream& m_out;
     std::vector<StepHandler> m_handlers;
+    FrameStats* m_stats = nullptr;
 };
 
 } // namespace app

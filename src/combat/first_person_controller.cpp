@@ -150,7 +150,7 @@ void FirstPersonController::fixedUpdate() {
     Vec3 desiredMove = self.forward() * m_Input.y + self.right() * m_Input.x;
     physics::CharacterController& cc = *m_CharacterController;
     auto ground = physics::sphereCast(engine(), self.position(), cc.radius, Vec3(0, -1, 0), cc.height / 2,
-                                      physics::kAllLayers, physics::QueryTriggers::Ignore);
+                                      physics::kAllLayers, physics::QueryTriggers::Ignore, &cc);
     if (ground) desiredMove = projectOnPlane(desiredMove, ground->normal);
     desiredMove = normalizedOrZero(desiredMove);
 

@@ -7,7 +7,7 @@
 TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
     std::string error;
     auto o = parseArgs({"--headless", "--scene", "Game", "--seed", "42", "--frame-time", "0.02", "--script", "s.json",
-                        "--prefs", "p.sqlite"},
+                        "--prefs", "p.sqlite", "--frame-stats"},
                        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -16,6 +16,7 @@ TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
     EXPECT_FLOAT_EQ(o->frameTime, 0.02f);
     EXPECT_EQ(o->script, "s.json");
     EXPECT_EQ(o->prefs, "p.sqlite");
+    EXPECT_TRUE(o->frameStats);
 
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--seed", "-1"}, "--seed needs a non-negative integer, not '-1'"},
@@ -25,6 +26,7 @@ TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
         {{"--scene", "A", "--scene-file", "b.json"}, "give --scene or --scene-file, not both"},
         {{"--fly"}, "unknown argument '--fly'"},
         {{"--headless", "--record", "r.json"}, "--record needs the window, not --headless or --screenshot"},
+        {{"--frame-stats"}, "--frame-stats goes with --headless"},
     };
     for (const auto& [args, message] : bad) {
         error.clear();

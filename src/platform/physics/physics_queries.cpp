@@ -98,7 +98,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, in
 }
 
 std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                                   int layerMask, QueryTriggers triggers) {
+                                                   int layerMask, QueryTriggers triggers, const Collider* ignore) {
     const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
     if (!(len > 1e-12f) || !usable(origin) || !usable(direction) || !(maxDistance > 0) || !(radius > 0) ||
         !std::isfinite(radius))
@@ -109,7 +109,8 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Ve
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), toBt(origin));
     const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * reach));
-    SweepCallback cb(from.getOrigin(), to.getOrigin(), QueryFilter{layerMask, triggers});
+    // Left out here, before Bullet sees it, a collider the sphere starts inside costs no penetration solve.
+    SweepCallback cb(from.getOrigin(), to.getOrigin(), QueryFilter{layerMask, triggers, ignore});
     m_world->convexSweepTest(&sphere, from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
     return makeHit(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * reach);

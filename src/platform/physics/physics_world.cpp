@@ -476,8 +476,9 @@ std::vector<Collider*> overlapSphere(Engine& engine, Vec3 center, float radius, 
 }
 
 std::optional<RaycastHit> sphereCast(Engine& engine, Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                     int layerMask, QueryTriggers triggers) {
-    return engine.system<PhysicsWorld>().sphereCast(origin, radius, direction, maxDistance, layerMask, triggers);
+                                     int layerMask, QueryTriggers triggers, const Collider* ignore) {
+    return engine.system<PhysicsWorld>().sphereCast(origin, radius, direction, maxDistance, layerMask, triggers,
+                                                    ignore);
 }
 
 } // namespace platform::physics

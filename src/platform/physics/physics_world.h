@@ -62,10 +62,11 @@ public:
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, int layerMask = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide);
     /// The first collider a sphere of `radius` meets moving from `origin` along `direction`;
-    /// colliders it starts inside are not reported.
+    /// colliders it starts inside are not reported, and `ignore` (the caster's own) is not tested at all.
     std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = kInfinity,
                                          int layerMask = kDefaultRaycastLayers,
-                                         QueryTriggers triggers = QueryTriggers::Collide);
+                                         QueryTriggers triggers = QueryTriggers::Collide,
+                                         const Collider* ignore = nullptr);
     /// Moves colliders whose objects moved since the last sync; queries and steps call it.
     void syncTransforms();
 
@@ -176,6 +177,6 @@ std::vector<Collider*> overlapSphere(Engine& engine, Vec3 center, float radius, 
                                      QueryTriggers triggers = QueryTriggers::Collide);
 std::optional<RaycastHit> sphereCast(Engine& engine, Vec3 origin, float radius, Vec3 direction,
                                      float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
-                                     QueryTriggers triggers = QueryTriggers::Collide);
+                                     QueryTriggers triggers = QueryTriggers::Collide, const Collider* ignore = nullptr);
 
 } // namespace platform::physics

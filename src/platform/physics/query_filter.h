@@ -10,15 +10,16 @@
 
 namespace platform::physics {
 
-/// Passes enabled colliders on a layer of `mask`, and triggers only when asked.
+/// Passes enabled colliders on a layer of `mask`, and triggers only when asked, except `ignore`.
 struct QueryFilter {
     int mask = kAllLayers;
     QueryTriggers triggers = QueryTriggers::Collide;
+    const Collider* ignore = nullptr;
 
     Collider* accept(const btBroadphaseProxy* proxy) const {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         Collider* c = PhysicsWorld::colliderOf(object);
-        if (!c || !c->queryable()) return nullptr;
+        if (!c || c == ignore || !c->queryable()) return nullptr;
         if (triggers == QueryTriggers::Ignore && c->isTrigger) return nullptr;
         if (mask != kAllLayers && !layerInMask(c->gameObject().layer(), mask)) return nullptr;
         return c;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform::physics {
 
@@ -74,6 +75,7 @@ ShapeBuild TerrainCollider::buildShape(Vec3 scale) {
         return b;
     }
     m_data = heights;
+    m_dataHash = hashBytes(m_data.data(), m_data.size() * sizeof(float));
     const auto [lo, hi] = std::minmax_element(m_data.begin(), m_data.end());
     const float minH = *lo, maxH = *hi;
     auto shape = std::make_unique<btHeightfieldTerrainShape>(columns, rows, m_data.data(), minH, maxH, 1, false);
@@ -89,7 +91,12 @@ uint64_t TerrainCollider::shapeSignature() const {
     uint64_t h = hashValue(columns);
     h = hashValue(rows, h);
     h = hashValue(size, h);
-    return hashArray(heights.data(), heights.size(), sizeof(float), h);
+    // Every step asks; while the heights still equal the copy made at the last build, that copy's hash
+    // stands for them, and a comparison costs far less than hashing every sample again.
+    const bool asBuilt =
+        heights.size() == m_data.size() &&
+        (heights.empty() || std::memcmp(heights.data(), m_data.data(), heights.size() * sizeof(float)) == 0);
+    return hashValue(asBuilt ? m_dataHash : hashBytes(heights.data(), heights.size() * sizeof(float)), h);
 }
 
 void TerrainCollider::appendTriangles(TriangleSoup& out) const {

@@ -6,8 +6,8 @@
 namespace platform::physics {
 
 /// `columns` × `rows` height samples ([Units: world units], row-major: heights[z * columns + x])
-/// spread evenly over `size` (x extent, z extent). Edits apply at the next step; large in-place edits may need
-/// refreshShape(). Setting `heightmap` to a name reads columns, rows and heights from the asset folder's
+/// spread evenly over `size` (x extent, z extent). Edits, in place or not, apply at the next step.
+/// Setting `heightmap` to a name reads columns, rows and heights from the asset folder's
 /// terrains/<name>.txt (see terrain_file.h); a file that cannot be used is refused and changes nothing.
 class TerrainCollider final : public Collider {
 public:
@@ -33,7 +33,8 @@ protected:
     uint64_t shapeSignature() const override;
 
 private:
-    std::vector<float> m_data; ///< the samples Bullet reads in place
+    std::vector<float> m_data;                   ///< the samples Bullet reads in place
+    uint64_t m_dataHash = hashBytes(nullptr, 0); ///< hash of every byte of m_data
 };
 
 } // namespace platform::physics

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/interface_system.h"
+#include "platform/ui/own_component.h"
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ Vec2 Canvas::size() const {
 
 bool Canvas::isRoot() const {
     const GameObject* p = gameObject().parent();
-    return !p || !p->getComponentInParent<Canvas>();
+    return !p || !ownComponentInParent<Canvas>(*p);
 }
 
 void Canvas::placeOnScreen() {
@@ -49,16 +50,16 @@ void Canvas::placeOnScreen() {
     if (t.position() != centre) t.setPosition(centre);
 }
 
-void Canvas::awake() { (void)engine().system<InterfaceSystem>(); }
+void Canvas::awake() { engine().system<InterfaceSystem>().addCanvas(*this); }
 
 void Canvas::onEnable() { layoutCanvas(*this); }
 
-Canvas* canvasOf(const GameObject& object) { return object.getComponentInParent<Canvas>(); }
+Canvas* canvasOf(const GameObject& object) { return ownComponentInParent<Canvas>(object); }
 
 Canvas* rootCanvasOf(const GameObject& object) {
     Canvas* root = nullptr;
     for (const GameObject* o = &object; o; o = o->parent())
-        if (auto* c = o->getComponent<Canvas>()) root = c;
+        if (auto* c = ownComponent<Canvas>(*o)) root = c;
     return root;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/own_component.h"
 #include "platform/ui/pointer_event.h"
 #include "platform/ui/rect_transform.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 void collectGraphics(const GameObject& o, std::vector<Graphic*>& out) {
     if (!o.activeInHierarchy()) return;
-    if (const auto* c = o.getComponent<Canvas>(); c && !c->enabled()) return;
+    if (const auto* c = ownComponent<Canvas>(o); c && !c->enabled()) return;
     for (const auto& comp : o.components())
         if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->alive() && g->isActiveAndEnabled()) out.push_back(g);
     for (const auto& child : o.children())
@@ -37,7 +38,11 @@ template <class Hook> void deliver(GameObject& target, Hook hook) {
 InterfaceSystem::InterfaceSystem(Engine& engine) : EngineSystem(engine), m_input(engine.system<input::InputSystem>()) {}
 
 void InterfaceSystem::input() {
-    layout();
+    // The interface pass lays out once a frame; what changed since then matters here only to the
+    // pointers about to be routed, and to code that reads the layout after a new screen size.
+    if (!m_input.pointerSamples().empty() || engine().screenWidth() != m_laidOutWidth ||
+        engine().screenHeight() != m_laidOutHeight)
+        layout();
     for (const input::PointerSample& s : m_input.pointerSamples()) {
         if (s.kind == input::PointerSample::Kind::Down)
             pointerDown(s.pointerId, s.position);
@@ -49,9 +54,15 @@ void InterfaceSystem::input() {
 void InterfaceSystem::interfacePass() { layout(); }
 
 void InterfaceSystem::layout() {
-    for (Canvas* c : engine().findObjectsOfType<Canvas>())
-        if (c->isRoot()) layoutCanvas(*c);
+    m_laidOutWidth = engine().screenWidth();
+    m_laidOutHeight = engine().screenHeight();
+    std::erase_if(m_canvases, [](const Ref<Canvas>& c) { return !c; });
+    // Root canvases hold disjoint trees, so the order they are laid out in does not matter.
+    for (const Ref<Canvas>& r : m_canvases)
+        if (Canvas* c = r.get(); c->alive() && c->gameObject().activeInHierarchy() && c->isRoot()) layoutCanvas(*c);
 }
+
+void InterfaceSystem::addCanvas(Canvas& canvas) { m_canvases.emplace_back(&canvas); }
 
 std::vector<Canvas*> InterfaceSystem::canvasesInOrder() const {
     std::vector<Canvas*> out;

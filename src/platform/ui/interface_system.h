@@ -20,10 +20,11 @@ namespace platform::ui {
 class Canvas;
 class Graphic;
 
-/// Created by the first canvas. In the input stage it lays every active canvas out, then gives each
-/// pointer that went down this frame to the topmost ray-cast target under it (every running
-/// component of that object gets onPointerDown) and each pointer that went up to the object it went
-/// down on (onPointerUp). A pointer that goes down and up on the same button presses it.
+/// Created by the first canvas. It lays every active canvas out in the interface pass, and in the
+/// input stage too when pointers came or the screen changed size since. It gives each pointer that
+/// went down this frame to the topmost ray-cast target under it (every running component of that
+/// object gets onPointerDown) and each pointer that went up to the object it went down on
+/// (onPointerUp). A pointer that goes down and up on the same button presses it.
 class InterfaceSystem final : public EngineSystem {
 public:
     explicit InterfaceSystem(Engine& engine);
@@ -31,11 +32,13 @@ public:
     /// After the input system has latched the frame's pointers.
     int order() const override { return -50; }
     void input() override;
-    /// Lays out again so that what the window draws matches this frame's state.
+    /// Lays out so that what the window draws matches this frame's state.
     void interfacePass() override;
 
     /// Places every active canvas and its elements.
     void layout();
+    /// Notes a canvas that has woken in the scene; layout() looks through these instead of the scene.
+    void addCanvas(Canvas& canvas);
     /// Active, enabled root canvases, lowest sort order first (scene order among equals).
     std::vector<Canvas*> canvasesInOrder() const;
     /// Running graphics in drawing order: later ones are drawn over earlier ones.
@@ -55,6 +58,9 @@ private:
 
     input::InputSystem& m_input;
     std::map<int, Press> m_presses;
+    std::vector<Ref<Canvas>> m_canvases; ///< in the order they woke; destroyed ones read as none
+    int m_laidOutWidth = -1;             ///< the screen size of the last layout [Units: pixels]
+    int m_laidOutHeight = -1;
 };
 
 } // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/own_component.h"
 
 #include <algorithm>
 
@@ -20,6 +21,37 @@ Vec2 anchorReference(const RectTransform& rt, Vec2 parentSize, Vec2 parentPivot)
 
 bool underCanvas(const GameObject& o) { return o.parent() && canvasOf(*o.parent()); }
 
+/// An element's rectangle as its children see it: size in its own units and pivot.
+struct ParentRect {
+    Vec2 size{0};
+    Vec2 pivot{0.5f, 0.5f};
+};
+
+// Applies every RectTransform below `parent` (inactive ones included), handing each level its parent's
+// rectangle instead of looking it up: the same rules as rectSize and rectPivot, with no search by type.
+void layoutChildren(const GameObject& parent, ParentRect rect) {
+    for (const auto& child : parent.children()) {
+        const RectTransform* first = nullptr;
+        bool canvas = false;
+        for (const auto& c : child->components()) {
+            if (!c->alive()) continue;
+            if (isExactly<RectTransform>(*c)) {
+                auto& rt = static_cast<RectTransform&>(*c);
+                rt.applyLayout(rect.size, rect.pivot);
+                if (!first) first = &rt;
+            } else if (isExactly<Canvas>(*c)) {
+                canvas = true;
+            }
+        }
+        ParentRect own{kLooseSize};
+        if (first)
+            own = {first->sizeIn(rect.size), first->pivot};
+        else if (canvas)
+            own = rect; // a nested canvas fills its parent
+        layoutChildren(*child, own);
+    }
+}
+
 } // namespace
 
 void RectTransform::describe(Descriptor<RectTransform>& d) {
@@ -32,7 +64,10 @@ void RectTransform::describe(Descriptor<RectTransform>& d) {
 
 Vec2 RectTransform::size() const {
     const GameObject* parent = gameObject().parent();
-    const Vec2 parentSize = parent && underCanvas(gameObject()) ? rectSize(*parent) : Vec2(0);
+    return sizeIn(parent && underCanvas(gameObject()) ? rectSize(*parent) : Vec2(0));
+}
+
+Vec2 RectTransform::sizeIn(Vec2 parentSize) const {
     return glm::max((anchorMax - anchorMin) * parentSize + sizeDelta, Vec2(0));
 }
 
@@ -45,23 +80,28 @@ Rect RectTransform::localRect() const {
 void RectTransform::applyLayout() {
     const GameObject& self = gameObject();
     // A root canvas keeps its own place; its RectTransform, if any, is only a size record.
-    if (const auto* c = self.getComponent<Canvas>(); c && c->isRoot()) return;
-    Transform& t = transform();
-    const Vec3 local = t.localPosition();
-    const Vec2 localXY{local.x, local.y};
+    if (const auto* c = ownComponent<Canvas>(self); c && c->isRoot()) return;
     if (!underCanvas(self)) {
         // Outside a canvas only the starting state is noted, so that moves made before the element
         // reaches a canvas count as moves by code.
         if (!m_laidOut) {
+            const Vec3 local = transform().localPosition();
             m_laidOut = true;
             m_lastAnchored = anchoredPosition;
-            m_lastLocal = localXY;
+            m_lastLocal = {local.x, local.y};
             m_hasReference = false;
         }
         return;
     }
     const GameObject& parent = *self.parent();
-    const Vec2 reference = anchorReference(*this, rectSize(parent), rectPivot(parent));
+    applyLayout(rectSize(parent), rectPivot(parent));
+}
+
+void RectTransform::applyLayout(Vec2 parentSize, Vec2 parentPivot) {
+    Transform& t = transform();
+    const Vec3 local = t.localPosition();
+    const Vec2 localXY{local.x, local.y};
+    const Vec2 reference = anchorReference(*this, parentSize, parentPivot);
 
     const bool anchoredWritten = !m_laidOut || anchoredPosition != m_lastAnchored;
     const bool movedByCode = !anchoredWritten && localXY != m_lastLocal;
@@ -83,16 +123,16 @@ void RectTransform::applyLayout() {
 void RectTransform::onEnable() { applyLayout(); }
 
 Vec2 rectSize(const GameObject& object) {
-    if (const auto* c = object.getComponent<Canvas>(); c && c->isRoot()) return c->size();
-    if (const auto* rt = object.getComponent<RectTransform>()) return rt->size();
-    if (object.getComponent<Canvas>() && object.parent()) return rectSize(*object.parent());
+    if (const auto* c = ownComponent<Canvas>(object); c && c->isRoot()) return c->size();
+    if (const auto* rt = ownComponent<RectTransform>(object)) return rt->size();
+    if (ownComponent<Canvas>(object) && object.parent()) return rectSize(*object.parent());
     return canvasOf(object) ? kLooseSize : Vec2(0);
 }
 
 Vec2 rectPivot(const GameObject& object) {
-    if (const auto* c = object.getComponent<Canvas>(); c && c->isRoot()) return {0.5f, 0.5f};
-    if (const auto* rt = object.getComponent<RectTransform>()) return rt->pivot;
-    if (object.getComponent<Canvas>() && object.parent()) return rectPivot(*object.parent());
+    if (const auto* c = ownComponent<Canvas>(object); c && c->isRoot()) return {0.5f, 0.5f};
+    if (const auto* rt = ownComponent<RectTransform>(object)) return rt->pivot;
+    if (ownComponent<Canvas>(object) && object.parent()) return rectPivot(*object.parent());
     return {0.5f, 0.5f};
 }
 
@@ -113,8 +153,14 @@ Rect screenRect(const GameObject& object) {
 
 void layoutCanvas(Canvas& canvas) {
     canvas.placeOnScreen();
-    for (RectTransform* rt : canvas.gameObject().getComponentsInChildren<RectTransform>(true))
-        rt->applyLayout();
+    const GameObject& root = canvas.gameObject();
+    if (!canvas.isRoot()) {
+        for (RectTransform* rt : root.getComponentsInChildren<RectTransform>(true))
+            rt->applyLayout();
+        return;
+    }
+    // The root's own RectTransform, if any, is only a size record.
+    layoutChildren(root, {canvas.size(), {0.5f, 0.5f}});
 }
 
 } // namespace platform::ui

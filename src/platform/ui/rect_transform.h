@@ -33,8 +33,12 @@ public:
     Vec2 size() const;
     /// The own rectangle relative to the pivot, in local units.
     Rect localRect() const;
+    /// The own size in canvas units inside a parent rectangle of `parentSize`.
+    Vec2 sizeIn(Vec2 parentSize) const;
     /// Applies the layout rules above (no effect outside a canvas).
     void applyLayout();
+    /// Applies them under a canvas, inside a parent rectangle of `parentSize` with `parentPivot`.
+    void applyLayout(Vec2 parentSize, Vec2 parentPivot);
 
     void onEnable() override;
 

@@ -218,11 +218,43 @@ TEST(SphereCast, HitsAheadIgnoresWhatItStartsInAndTriggersWhenAsked) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject->name(), "Water");
     EXPECT_FALSE(sphereCast(e, Vec3(0, 1, 0), 0.5f, Vec3(0, -1, 0), 0.3f, kAllLayers, QueryTriggers::Ignore));
+
+    // The caster's own collider is left out: from inside it the answer is the same, from above it
+    // the cast goes through it to the floor.
+    const Collider* own = body.getComponent<CapsuleCollider>();
+    hit = sphereCast(e, Vec3(0, 1, 0), 0.5f, Vec3(0, -1, 0), 2, kAllLayers, QueryTriggers::Ignore, own);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name(), "Floor");
+    EXPECT_NEAR(hit->distance, 0.5f, 1e-2f);
+    hit = sphereCast(e, Vec3(0, 4, 0), 0.5f, Vec3(0, -1, 0), 5, kAllLayers, QueryTriggers::Ignore);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name(), "Body");
+    hit = sphereCast(e, Vec3(0, 4, 0), 0.5f, Vec3(0, -1, 0), 5, kAllLayers, QueryTriggers::Ignore, own);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name(), "Floor");
 }
 
 } // namespace
 
 namespace {
+
+TEST(Raycast, AnInPlaceEditOfOneTerrainHeightAppliesAtTheNextStep) {
+    // A small grid and one whose heights are past the size where arrays are hashed by samples.
+    for (const int n : {5, 90}) {
+        SCOPED_TRACE(n);
+        Engine e;
+        TerrainCollider& t = addTerrain(e, Vec3(0), n, static_cast<float>(n - 1), [](float, float) { return 0.0f; });
+        e.frame(0.02f);
+        const Vec3 above(3, 50, 2);
+        ASSERT_TRUE(raycast(e, above, Vec3(0, -1, 0), 100));
+        EXPECT_NEAR(raycast(e, above, Vec3(0, -1, 0), 100)->point.y, 0, 1e-4f);
+        t.heights[static_cast<size_t>(2 * n + 3)] = 4;
+        e.frame(0.02f);
+        auto hit = raycast(e, above, Vec3(0, -1, 0), 100);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->point.y, 4, 1e-3f);
+    }
+}
 
 TEST(Raycast, MeshAndTerrainSurfacesAreWhereTheirDataSays) {
     Engine e;

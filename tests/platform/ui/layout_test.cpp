@@ -96,6 +96,39 @@ TEST_F(LayoutTest, ACopyMovedByCodeAfterJoiningACanvasStaysWhereCodePutIt) {
     EXPECT_EQ(r.max(), Vec2(300, -100)) << "the pivot (top right) is where code put it";
 }
 
+TEST_F(LayoutTest, EveryKindOfChangeIsLaidOutAtTheNextFrame) {
+    world.frames(1);
+    // A parent's size: its children follow.
+    world.object("Canvas/Panel").getComponent<ui::RectTransform>()->sizeDelta = {-220, -20};
+    // An element added under the canvas after the first layout.
+    GameObject& late = world.engine().createObject("Late");
+    late.transform().setParent(&world.object("Canvas").transform(), false);
+    auto& lateRt = late.addComponent<ui::RectTransform>();
+    lateRt.anchorMin = lateRt.anchorMax = lateRt.pivot = {0, 0};
+    lateRt.sizeDelta = {10, 10};
+    // A canvas that wakes later, and one that starts inactive and is switched on.
+    GameObject& second = world.engine().createObject("Second");
+    second.addComponent<ui::Canvas>();
+    GameObject& child = world.engine().createObject("Child");
+    child.transform().setParent(&second.transform(), false);
+    child.addComponent<ui::RectTransform>().anchoredPosition = {100, 0};
+    second.setActive(false);
+    world.frames(1);
+    expectRect(rectOf("Canvas/Panel/Dot"), {115, 15, 10, 10});
+    expectRect(rectOf("Canvas/Late"), {0, 0, 10, 10});
+    child.getComponent<ui::RectTransform>()->anchoredPosition = {200, 0};
+    second.setActive(true);
+    world.frames(1);
+    expectRect(rectOf("Second/Child"), {640 + 200 - 50, 360 - 50, 100, 100});
+
+    // Anchors of the element itself, and the screen it is on.
+    lateRt.anchorMin = lateRt.anchorMax = {1, 0};
+    world.engine().setScreenSize(2560, 1440);
+    world.frames(1);
+    expectRect(rectOf("Canvas/Late"), {2560, 0, 20, 20});
+    expectRect(rectOf("Second/Child"), {1280 + 400 - 100, 720 - 100, 200, 200});
+}
+
 TEST_F(LayoutTest, ObjectsOutsideAnyCanvasHaveNoRect) {
     GameObject& o = world.engine().createObject("Plain");
     auto& rt = o.addComponent<ui::RectTransform>();

@@ -5,6 +5,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/interface_system.h"
+#include "platform/ui/rect_transform.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,17 @@ TEST_F(PointerRoutingTest, EachPointerGoesToTheTopmostTargetAndComesUpWhereItWen
     EXPECT_EQ(e.position, Vec2(1000, 100));
     EXPECT_EQ(e.current.get(), &world.object("Main/RightPad"));
     EXPECT_EQ(e.pressed.get(), &world.object("Main/LeftPad"));
+}
+
+TEST_F(PointerRoutingTest, APointerMeetsWhatChangedSinceTheLastFrameWhereItNowIs) {
+    // Between frames (as a script step or a fixed update would) the popup moves and the screen grows.
+    world.frames(1);
+    world.object("Top/Popup").getComponent<ui::RectTransform>()->anchoredPosition = {-500, 0};
+    world.engine().setScreenSize(2560, 1440);
+    ASSERT_TRUE(in().beginTouch(0, {280, 720}).ok());  // where the popup now is: (640 - 500) × 2
+    ASSERT_TRUE(in().beginTouch(1, {1280, 720}).ok()); // where it was: the label over the right pad
+    world.frames(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"Popup.down#0", "RightPad.down#1"}));
 }
 
 TEST_F(PointerRoutingTest, HiddenAndDisabledElementsLetPointersThrough) {

@@ -1,0 +1,41 @@
+#include "app/frame_stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace app {
+
+double threadCpuMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+FrameStats::Summary FrameStats::summary() const {
+    Summary s;
+    s.frames = m_times.size();
+    if (m_times.empty()) return s;
+    std::vector<double> sorted = m_times;
+    std::sort(sorted.begin(), sorted.end());
+    // Nearest rank: the smallest time at least `fraction` of the frames do not exceed.
+    auto rank = [&](double fraction) {
+        const auto n = static_cast<size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
+        return sorted[std::clamp<size_t>(n, 1, sorted.size()) - 1];
+    };
+    s.median = rank(0.5);
+    s.p99 = rank(0.99);
+    s.worst = sorted.back();
+    return s;
+}
+
+std::string FrameStats::line() const {
+    const Summary s = summary();
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "frame-stats: %zu frames, median %.1f us, p99 %.1f us, worst %.1f us", s.frames,
+                  s.median, s.p99, s.worst);
+    return buf;
+}
+
+} // namespace app

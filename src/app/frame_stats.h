@@ -1,0 +1,31 @@
+#pragma once
+// FrameStats: the CPU time of each frame's update, and its median, 99th percentile and worst.
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// The calling thread's CPU time so far (other processes' time slices do not count). [Units: µs]
+double threadCpuMicroseconds();
+
+/// Per-frame update times, collected by whoever steps the engine.
+class FrameStats {
+public:
+    struct Summary {
+        size_t frames = 0;
+        double median = 0, p99 = 0, worst = 0; ///< [Units: µs]
+    };
+
+    /// Notes one frame's time. [Units: µs]
+    void add(double microseconds) { m_times.push_back(microseconds); }
+    /// The figures over every frame so far (all zero before the first).
+    Summary summary() const;
+    /// One line for standard error: "frame-stats: N frames, median X us, p99 Y us, worst Z us".
+    std::string line() const;
+
+private:
+    std::vector<double> m_times;
+};
+
+} // namespace app
