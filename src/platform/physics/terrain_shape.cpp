@@ -15,13 +15,14 @@ bool separated(btScalar a, btScalar b, btScalar c, btScalar reach) {
 }
 
 struct NearBoxCallback final : btTriangleCallback {
-    NearBoxCallback(btTriangleCallback* inner, const btVector3& lo, const btVector3& hi)
-        : m_inner(inner), m_lo(lo), m_hi(hi) {}
+    NearBoxCallback(btTriangleCallback* inner, const btVector3& lo, const btVector3& hi, btScalar slack)
+        : m_inner(inner), m_lo(lo), m_hi(hi), m_slack(slack) {}
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
-        if (triangleNearBox(triangle, m_lo, m_hi, kSlack)) m_inner->processTriangle(triangle, partId, triangleIndex);
+        if (triangleNearBox(triangle, m_lo, m_hi, m_slack)) m_inner->processTriangle(triangle, partId, triangleIndex);
     }
     btTriangleCallback* m_inner;
     btVector3 m_lo, m_hi;
+    btScalar m_slack;
 };
 
 } // namespace
@@ -51,7 +52,8 @@ bool triangleNearBox(const btVector3* triangle, const btVector3& lo, const btVec
 
 void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                        const btVector3& aabbMax) const {
-    NearBoxCallback nearBox(callback, aabbMin, aabbMax);
+    // Triangles are as thick as the shape's margin.
+    NearBoxCallback nearBox(callback, aabbMin, aabbMax, kSlack + getMargin());
     btHeightfieldTerrainShape::processAllTriangles(&nearBox, aabbMin, aabbMax);
 }
 
