@@ -1,0 +1,21 @@
+#pragma once
+// The height field shape the terrain collider builds (private to the physics folder).
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+namespace platform::physics {
+
+/// True when the triangle comes within `slack` of the box [lo, hi] (separating axes; never false when touching).
+bool triangleNearBox(const btVector3* triangle, const btVector3& lo, const btVector3& hi, btScalar slack);
+
+/// A height field that hands on only the triangles near the box asked about. Bullet's own pick keeps
+/// every triangle of a cell whose heights span the box's, so a capsule resting on a slope gets about
+/// eight, each costing a time-of-impact solve; far from the box they can give no hit or contact.
+class TerrainShape final : public btHeightfieldTerrainShape {
+public:
+    using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override;
+};
+
+} // namespace platform::physics
