@@ -28,9 +28,9 @@ bool allNumbers(const Json& array) {
     return std::all_of(array.begin(), array.end(), [](const Json& e) { return e.is_number(); });
 }
 
-// Returns false when objects and arrays nest more than kMaxWrittenDepth deep.
+// Returns false when objects and arrays nest more than kMaxJsonDepth deep.
 bool write(const Json& value, int indent, std::string& out) {
-    if (value.is_structured() && indent / 2 >= kMaxWrittenDepth) return false;
+    if (value.is_structured() && indent / 2 >= kMaxJsonDepth) return false;
     const std::string inner(static_cast<size_t>(indent + 2), ' ');
     if (value.is_object() && !value.empty()) {
         out += "{\n";
@@ -80,9 +80,10 @@ bool formatSceneText(const std::string& text, const std::string& label, std::str
         error = s.error;
         return false;
     }
+    // The reader already refused anything nested deeper than the writer prints.
     std::optional<std::string> formatted = formatSceneJson(j);
     if (!formatted) {
-        error = label + ": nested deeper than " + std::to_string(kMaxWrittenDepth) + " levels";
+        error = label + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return false;
     }
     out = std::move(*formatted);

@@ -48,11 +48,11 @@ TEST(SceneWriter, RefusesTextThatIsNotJsonOrNestedTooDeep) {
     std::string out = "untouched", error;
     EXPECT_FALSE(formatSceneText("{\"a\": [1, 2,]}", "bad.json", out, error));
     EXPECT_EQ(error.rfind("bad.json: bad JSON at line 1, column 13", 0), 0u) << error;
-    const std::string deep = std::string(kMaxWrittenDepth + 1, '[') + std::string(kMaxWrittenDepth + 1, ']');
+    const std::string deep = std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']');
     EXPECT_FALSE(formatSceneText(deep, "deep.json", out, error));
     EXPECT_EQ(error, "deep.json: nested deeper than 256 levels");
     EXPECT_EQ(out, "untouched");
-    const std::string deepest = std::string(kMaxWrittenDepth, '[') + std::string(kMaxWrittenDepth, ']');
+    const std::string deepest = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
     EXPECT_TRUE(formatSceneText(deepest, "deep.json", out, error)) << error;
 }
 
