@@ -206,7 +206,7 @@ std::optional<int> runWindowed(const Options& options) {
         interface->drawControlsHint(controlsHint(bridge.lastDevice(), langId), controlsHintAlpha(secondsPlayed), w, h);
         if (advertShowing()) interface->drawAdvertCard(adverts->card().placement, adverts->card().remaining, w, h);
         if (showFps) interface->drawFps(clock.smoothed, w, h);
-        if (paused) interface->drawPauseCard(w, h);
+        if (paused) interface->drawPauseCard(w, h, langId);
         ++drawn;
         if (screenshot && drawn >= options.frames) {
             glFinish();
