@@ -1,6 +1,9 @@
 #include "frontend/register_types.h"
 
+#include "frontend/flag_pictures.h"
 #include "frontend/menu_manager.h"
+#include "frontend/move_cam_menu.h"
+#include "frontend/settings.h"
 #include "platform/core/type_registry.h"
 #include "platform/register_types.h"
 
@@ -10,6 +13,10 @@ void registerFrontendTypes() {
     platform::registerOnce([](platform::TypeRegistry& r) {
         platform::registerTypes();
         r.add<MenuManager>();
+        r.add<MoveCamMenu>();
+        r.add<Settings>();
+        r.add<CameraSettings>();
+        installFlagPictures();
     });
 }
 

@@ -84,7 +84,7 @@ std::optional<int> runWindowed(const Options& options) {
     platform::Engine engine(options.seed);
     const ScreenMapping opened = window->screen();
     engine.setScreenSize(opened.pixelWidth, opened.pixelHeight);
-    const platform::Status loaded = setUpEngine(engine, options, "Game");
+    const platform::Status loaded = setUpEngine(engine, options, kWindowScene);
     if (!loaded.ok()) {
         std::fprintf(stderr, "castaway: %s\n", loaded.error.c_str());
         return 2;
