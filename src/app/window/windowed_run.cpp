@@ -35,6 +35,8 @@ namespace app::window {
 
 namespace {
 
+bool onTitle(const platform::Engine& engine) { return engine.sceneName() == kWindowScene; }
+
 // Frame-time statistics for the overlay: a smoothed frame time.
 struct FrameClock {
     double smoothed = 1.0 / 60.0;
@@ -193,7 +195,7 @@ std::optional<int> runWindowed(const Options& options) {
             bridge.applyHeld(input, dt);
             if (recorder) recorder->frame(dt);
             engine.frame(dt);
-            if (!advertShowing()) secondsPlayed += dt;
+            if (!advertShowing() && !onTitle(engine)) secondsPlayed += dt;
         }
         // The card covers the game, so keys and buttons held when it appears let go.
         if (advertShowing() && !advertWasShowing) bridge.releaseAll(input);
@@ -201,7 +203,9 @@ std::optional<int> runWindowed(const Options& options) {
         const FrameView view = collectFrame(engine);
         painter->draw(view, w, h);
         interface->draw(engine, w, h);
-        interface->drawControlsHint(controlsHint(bridge.lastDevice()), controlsHintAlpha(secondsPlayed), w, h);
+        // The title has nothing to walk or look with; the hint waits for the first game.
+        if (!onTitle(engine))
+            interface->drawControlsHint(controlsHint(bridge.lastDevice()), controlsHintAlpha(secondsPlayed), w, h);
         if (advertShowing()) interface->drawAdvertCard(adverts->card().placement, adverts->card().remaining, w, h);
         if (showFps) interface->drawFps(clock.smoothed, w, h);
         if (paused) interface->drawPauseCard(w, h);
