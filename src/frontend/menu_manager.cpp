@@ -15,9 +15,13 @@ void MenuManager::describe(platform::Descriptor<MenuManager>& d) {
 
 void MenuManager::NewGame() { engine().loadScene(kGameScene); }
 
-void MenuManager::MenuGo() { engine().loadScene(kMenuScene); }
+void MenuManager::MenuGo() { goToTitle(engine()); }
 
-void MenuManager::RestartGame() { engine().loadScene(kGameScene); }
+void MenuManager::RestartGame() { restartGame(engine()); }
+
+void MenuManager::restartGame(platform::Engine& engine) { engine.loadScene(kGameScene); }
+
+void MenuManager::goToTitle(platform::Engine& engine) { engine.loadScene(kMenuScene); }
 
 void MenuManager::ShowLoad() {
     if (loadText) loadText->setActive(true);

@@ -28,6 +28,10 @@ public:
     void RestartGame();
     /// Shows the loading label.
     void ShowLoad();
+
+    /// The scene flow behind the buttons, for callers without a MenuManager (the window's pause card).
+    static void restartGame(platform::Engine& engine);
+    static void goToTitle(platform::Engine& engine);
 };
 
 } // namespace game

@@ -3,9 +3,10 @@
 #include "app/register_types.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
-#include "platform/core/selector.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "survival/player_vitals.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +53,15 @@ TEST_F(MenuSceneTest, TheSettingsPanelOpensStoresAndCloses) {
     EXPECT_FALSE(shown("Canvas/SettingsPanel"));
 }
 
-TEST_F(MenuSceneTest, NewGameShowsTheLoadingLabelThenTheIslandAndTheGameLeadsBack) {
+TEST_F(MenuSceneTest, NewGameShowsTheLoadingLabelThenTheIslandAndTheDeathPanelLeadsBack) {
     EXPECT_FALSE(shown("Canvas/Loading"));
     click("Canvas/Menu/NewGame");
     EXPECT_EQ(engine.sceneName(), "Game");
     EXPECT_NE(engine.find("Player"), nullptr);
-    ASSERT_TRUE(callSelector(engine, "Player/GameCanvas/DeathPanel:MenuManager.MenuGo", Json::array()).ok());
+    frames(2);
+    game::PlayerVitals::Instance()->healthSlider->setFillAmount(0);
     frames(1);
+    click("Player/GameCanvas/DeathPanel/ToTitle");
     EXPECT_EQ(engine.sceneName(), "Menu");
     EXPECT_FALSE(shown("Canvas/Loading"));
 }

@@ -11,6 +11,7 @@
 #include "app/window/gl/screenshot.h"
 #include "app/window/gl_window.h"
 #include "app/window/input_bridge.h"
+#include "frontend/menu_manager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/mixer_backend.h"
 #include "platform/core/engine.h"
@@ -135,8 +136,14 @@ std::optional<int> runWindowed(const Options& options) {
             if (paused && e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
                 const platform::Vec2 p =
                     screen.toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                switch (interface->pauseCardHit(p, screen.pixelWidth, screen.pixelHeight)) {
+                const PauseChoice choice =
+                    interface->pauseCardHit(p, screen.pixelWidth, screen.pixelHeight, !onTitle(engine));
+                if (choice == PauseChoice::Restart) game::MenuManager::restartGame(engine);
+                if (choice == PauseChoice::Title) game::MenuManager::goToTitle(engine);
+                switch (choice) {
                 case PauseChoice::Resume:
+                case PauseChoice::Restart:
+                case PauseChoice::Title:
                     paused = false;
                     setSoundPaused(engine, false);
                     break;
@@ -208,7 +215,7 @@ std::optional<int> runWindowed(const Options& options) {
             interface->drawControlsHint(controlsHint(bridge.lastDevice()), controlsHintAlpha(secondsPlayed), w, h);
         if (advertShowing()) interface->drawAdvertCard(adverts->card().placement, adverts->card().remaining, w, h);
         if (showFps) interface->drawFps(clock.smoothed, w, h);
-        if (paused) interface->drawPauseCard(w, h);
+        if (paused) interface->drawPauseCard(w, h, !onTitle(engine));
         ++drawn;
         if (screenshot && drawn >= options.frames) {
             glFinish();
