@@ -59,6 +59,11 @@ TEST_F(MenuSceneTest, NewGameShowsTheLoadingLabelThenTheIslandAndTheDeathPanelLe
     EXPECT_EQ(engine.sceneName(), "Game");
     EXPECT_NE(engine.find("Player"), nullptr);
     frames(2);
+    // The music switch is in the game too, and the title's choice holds there.
+    click("Player/GameCanvas/SettingsButton");
+    click("Player/GameCanvas/SettingsPanel/MusicOff");
+    EXPECT_TRUE(engine.find("Player/Music")->getComponent<audio::AudioSource>()->mute);
+    click("Player/GameCanvas/SettingsPanel/Close");
     game::PlayerVitals::Instance()->healthSlider->setFillAmount(0);
     frames(1);
     click("Player/GameCanvas/DeathPanel/ToTitle");
