@@ -69,7 +69,8 @@ void CameraSettings::start() {
     if (quality != 2 && quality != 3) return;
     if (auto* bloom = gameObject().getComponent<platform::render::Bloom>()) bloom->setEnabled(true);
     if (quality != 3) return;
-    platform::render::WaterSurface* sea = water ? water->getComponent<platform::render::WaterSurface>() : nullptr;
+    auto* sea = water ? water->getComponent<platform::render::WaterSurface>()
+                      : engine().findObjectOfType<platform::render::WaterSurface>();
     if (sea) sea->waterMode = platform::render::WaterMode::Refractive;
 }
 

@@ -44,7 +44,7 @@ class CameraSettings final : public platform::Component {
 public:
     static void describe(platform::Descriptor<CameraSettings>& d);
 
-    /// The sea whose rendering mode quality 3 raises.
+    /// The sea whose rendering mode quality 3 raises; unset, the scene's sea (a template cannot name it).
     platform::Ref<platform::GameObject> water;
 
     void start() override;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -89,6 +90,20 @@ TEST(Settings, StoredQualityIsRestoredAndReachesTheCamera) {
         EXPECT_EQ(s.bloom(), c.bloom);
         EXPECT_EQ(s.water(), c.water);
     }
+}
+
+TEST(Settings, ACameraWithoutItsSeaSetRaisesTheScenesSea) {
+    std::string scene = kScene;
+    scene.replace(scene.find(R"({"type": "CameraSettings", "fields": {"water": "Sea"}})"),
+                  std::string(R"({"type": "CameraSettings", "fields": {"water": "Sea"}})").size(),
+                  R"({"type": "CameraSettings"})");
+    game::registerFrontendTypes();
+    testing_support::TestWorld world;
+    world.engine().system<prefs::Preferences>().setPath({});
+    world.engine().system<prefs::Preferences>().setInt("quality", 3);
+    ASSERT_TRUE(world.load(scene));
+    world.frames(1);
+    EXPECT_EQ(world.object("Sea").getComponent<render::WaterSurface>()->waterMode, render::WaterMode::Refractive);
 }
 
 TEST(Settings, AStoredQualityWithoutItsButtonIsIgnoredAndKept) {
