@@ -13,7 +13,7 @@ const char* usage() {
            "                [--width PX] [--height PX] [--fullscreen] [--fps] [--screenshot FILE [--frames N]]\n"
            "                [--record FILE] [--max-fps N] [--lang CODE]\n"
            "  --headless      run without a window (a fixed frame time; the same seed and script give the same run)\n"
-           "  --scene NAME    load assets/scenes/NAME.json (default: Game in the window, Sandbox headless)\n"
+           "  --scene NAME    load assets/scenes/NAME.json (default: Menu, the title, in the window; Sandbox headless)\n"
            "  --scene-file F  load the scene file F\n"
            "  --seed N        seed of the engine's random generator (default 1)\n"
            "  --frame-time S  seconds per headless frame, 0 < S <= 1 (default 1/60)\n"

@@ -9,6 +9,9 @@
 
 namespace app {
 
+/// The scene a window opens on when no --scene or --scene-file is given: the title.
+inline constexpr const char* kWindowScene = "Menu";
+
 struct Options {
     bool headless = false;
     std::string scene;     ///< --scene NAME

@@ -10,6 +10,8 @@
 #include "platform/ui/graphic.h"
 #include "progression/shop_system.h"
 
+#include "progression/experience_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,6 +99,9 @@ TEST_F(LanguagesTest, ADeviceInJapaneseSeesJapaneseLabelsAndTheDefaultMissions) 
     press("Progression/ShopButton");
     EXPECT_EQ(text("Progression/ShopPanel/Title"), "ショップ");
     EXPECT_EQ(text("Progression/ShopPanel/Bundle1/Buy/Label"), "500コインで購入");
+    // The level label is written by code from its translated word.
+    game::ExperienceController::Instance->addExp();
+    EXPECT_EQ(text("Progress/Level"), "レベル 1");
 }
 
 TEST_F(LanguagesTest, ADeviceInRussianSeesRussianLabelsAndMissions) {

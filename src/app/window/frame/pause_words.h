@@ -5,9 +5,9 @@
 
 namespace app::window {
 
-/// The pause card's title and its two buttons.
+/// The pause card's title and its buttons (restart and title only in a game).
 struct PauseWords {
-    std::string_view title, resume, quit;
+    std::string_view title, resume, quit, restart, toTitle;
 };
 
 /// The pause card's words in the language numbered `langId` (0 English, 1 Russian, 2 Portuguese,

@@ -41,14 +41,18 @@ constexpr size_t kVertexFloats = 8, kVertexV = 3;
 
 } // namespace
 
-PauseCardLayout pauseCardLayout(int width, int height) {
-    const float w = std::min(360.0f, static_cast<float>(width) * 0.9f), h = 200;
+PauseCardLayout pauseCardLayout(int width, int height, bool inGame) {
+    const float w = std::min(360.0f, static_cast<float>(width) * 0.9f), h = inGame ? 276.0f : 200.0f;
     const float x = (static_cast<float>(width) - w) / 2, y = (static_cast<float>(height) - h) / 2;
     PauseCardLayout l;
+    l.inGame = inGame;
     l.card = {x, y, w, h};
     const float bw = (w - 60) / 2;
+    // Resume and Quit along the bottom; in a game, Restart and Title above them.
     l.resume = {x + 20, y + 24, bw, 56};
     l.quit = {x + 40 + bw, y + 24, bw, 56};
+    l.restart = {x + 20, y + 100, bw, 56};
+    l.title = {x + 40 + bw, y + 100, bw, 56};
     return l;
 }
 
@@ -332,8 +336,8 @@ void InterfacePainter::beginCard(int width, int height, Rect card, float dim, Ve
     frame(card, {1, 1, 1, 0.3f}, 2);
 }
 
-void InterfacePainter::drawPauseCard(int width, int height, int langId) {
-    const PauseCardLayout l = pauseCardLayout(width, height);
+void InterfacePainter::drawPauseCard(int width, int height, bool inGame, int langId) {
+    const PauseCardLayout l = pauseCardLayout(width, height, inGame);
     const PauseWords words = pauseWords(langId);
     beginCard(width, height, l.card, 0.45f, {0.09f, 0.13f, 0.18f, 0.94f});
     rect(l.resume, {0.2f, 0.5f, 0.35f, 1});
@@ -341,6 +345,13 @@ void InterfacePainter::drawPauseCard(int width, int height, int langId) {
     textIn(words.title, {l.card.x, l.card.y + l.card.height - 80, l.card.width, 60}, 30, {1, 1, 1, 1}, 0.5f, 0.5f);
     textIn(words.resume, l.resume, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
     textIn(words.quit, l.quit, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
+    if (l.inGame) {
+        use(Texture::White);
+        rect(l.restart, {0.2f, 0.35f, 0.55f, 1});
+        rect(l.title, {0.2f, 0.35f, 0.55f, 1});
+        textIn(words.restart, l.restart, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
+        textIn(words.toTitle, l.title, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
+    }
     flush();
     glDisable(GL_BLEND);
 }
@@ -358,10 +369,12 @@ void InterfacePainter::drawAdvertCard(std::string_view placement, float remainin
     glDisable(GL_BLEND);
 }
 
-PauseChoice InterfacePainter::pauseCardHit(Vec2 pixel, int width, int height) const {
-    const PauseCardLayout l = pauseCardLayout(width, height);
+PauseChoice InterfacePainter::pauseCardHit(Vec2 pixel, int width, int height, bool inGame) const {
+    const PauseCardLayout l = pauseCardLayout(width, height, inGame);
     if (l.resume.contains(pixel)) return PauseChoice::Resume;
     if (l.quit.contains(pixel)) return PauseChoice::Quit;
+    if (l.inGame && l.restart.contains(pixel)) return PauseChoice::Restart;
+    if (l.inGame && l.title.contains(pixel)) return PauseChoice::Title;
     return PauseChoice::None;
 }
 

@@ -22,13 +22,15 @@ struct Sprite;
 
 namespace app::window {
 
-enum class PauseChoice { None, Resume, Quit };
+enum class PauseChoice { None, Resume, Restart, Title, Quit };
 
-/// Where the pause card and its two buttons sit on a screen of `width` × `height` pixels (bottom-left origin).
+/// Where the pause card and its buttons sit on a screen of `width` × `height` pixels (bottom-left origin).
+/// In a game the card also offers a restart and the title; on the title it has Resume and Quit only.
 struct PauseCardLayout {
-    platform::ui::Rect card, resume, quit;
+    platform::ui::Rect card, resume, quit, restart, title;
+    bool inGame = false;
 };
-PauseCardLayout pauseCardLayout(int width, int height);
+PauseCardLayout pauseCardLayout(int width, int height, bool inGame);
 
 class InterfacePainter {
 public:
@@ -41,10 +43,11 @@ public:
     void drawFps(double frameSeconds, int width, int height);
     /// The controls hint's lines near the bottom of the screen, at opacity `alpha` (0..1).
     void drawControlsHint(std::string_view lines, float alpha, int width, int height);
-    /// The dimmed screen with the pause card (resume, quit), in the language numbered `langId`.
-    void drawPauseCard(int width, int height, int langId = 0);
+    /// The dimmed screen with the pause card (resume, quit; in a game also restart and title), in the
+    /// language numbered `langId`.
+    void drawPauseCard(int width, int height, bool inGame, int langId = 0);
     /// Which button of the pause card holds `pixel` (bottom-left origin).
-    PauseChoice pauseCardHit(platform::Vec2 pixel, int width, int height) const;
+    PauseChoice pauseCardHit(platform::Vec2 pixel, int width, int height, bool inGame) const;
     /// The dimmed screen with the advert card: its placement, the seconds left and a Skip button.
     void drawAdvertCard(std::string_view placement, float remainingSeconds, int width, int height);
 
