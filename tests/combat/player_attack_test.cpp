@@ -11,6 +11,8 @@
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/animator.h"
 #include "platform/ui/graphic.h"
+#include "progression/experience_controller.h"
+#include "progression/register_types.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +56,7 @@ std::string handScene(const std::string& extra = {}) {
       {"name": "Hands", "children": [{"name": "Arm", "components": [{"type": "Animator"}], "children": [)" +
            weapons + R"(]}]},
       {"name": "Hit", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}}]}]}]},
-  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "ExperienceController"}], "children": [
     {"name": "BlockBar", "active": false, "components": [{"type": "Image", "fields": {"type": "Filled"}}]},
     {"name": "Weapon", "components": [{"type": "Image", "fields": {"sprite": "sprites/hand"}}]}]},
   {"name": "Mist", "position": [0, 1.8, 1], "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [3, 3, 0.2]}}]},
@@ -76,6 +78,7 @@ class PlayerAttackTest : public testing::Test {
 protected:
     void SetUp() override {
         game::registerCombatTypes();
+        game::registerProgressionTypes();
         ASSERT_TRUE(world.load(handScene()));
         world.seconds(1); // the hit gate is shut for the first half second of a game
         sounds().clear();
@@ -134,6 +137,7 @@ TEST_F(PlayerAttackTest, TheBareHandBreaksAFullBlockOnTheSixthCountedHit) {
     swing();
     EXPECT_EQ(world.engine().find("BlockA"), nullptr);
     EXPECT_EQ(counter(kStone), 1);
+    EXPECT_EQ(game::ExperienceController::Instance.get()->curExp(), 1);
     EXPECT_EQ(hand()._item, game::ItemType::STONE);
     EXPECT_FALSE(barShown());
     EXPECT_EQ(hand().healthEnemy, 6);
