@@ -1,5 +1,6 @@
 #include "gathering/hook_system.h"
 
+#include "combat/player_attack.h"
 #include "gathering/box_air.h"
 #include "gathering/box_items.h"
 #include "gathering/line_script.h"
@@ -18,6 +19,7 @@ void HookSystem::describe(platform::Descriptor<HookSystem>& d) {
         .field("startPoint", &HookSystem::startPoint)
         .field("endPoint", &HookSystem::endPoint)
         .field("line", &HookSystem::line)
+        .field("pAttack", &HookSystem::pAttack)
         .field("handAnim", &HookSystem::handAnim)
         .field("isSelected", &HookSystem::isSelected)
         .field("isThrow", &HookSystem::isThrow)
@@ -40,6 +42,7 @@ void HookSystem::lateUpdate() {
 void HookSystem::onDisable() {
     // The routine stops with the object: end the throw so that the next press works and no crate stays hooked.
     release();
+    if (hook) hook->setActive(false);
     if (line) line->Show(false);
     if (isThrowing) hideHook();
     isThrow = false;
@@ -61,6 +64,7 @@ platform::Routine HookSystem::Throw() {
     isThrow = true;
     if (line) line->Show(true);
     selectedBox.reset();
+    if (hook) hook->setActive(true);
     if (hook && handPoint) {
         platform::Transform& h = hook->transform();
         h.setPosition(handPoint->transform().position());
@@ -90,6 +94,7 @@ platform::Routine HookSystem::Throw() {
     }
 
     deliver();
+    if (hook) hook->setActive(false); // back in the hand, whose own model shows it
     if (line) line->Show(false);
     co_await platform::wait(kCoolDown);
     isThrow = false;
@@ -146,12 +151,12 @@ void HookSystem::release() {
 
 void HookSystem::showHook() {
     isSelected = true;
-    if (hook) hook->setActive(true);
+    if (pAttack) pAttack->ShowHook();
 }
 
 void HookSystem::hideHook() {
     isSelected = false;
-    if (hook) hook->setActive(false);
+    if (pAttack) pAttack->HideHook();
 }
 
 } // namespace game

@@ -15,6 +15,7 @@ class Animator;
 namespace game {
 
 class LineScript;
+class PlayerAttack;
 
 /// One per game scene, reached through Instance; ThrowHook is bound to the throw button.
 class HookSystem final : public platform::Component {
@@ -30,7 +31,7 @@ public:
     /// The live component.
     static inline platform::EngineRef<HookSystem> Instance;
 
-    /// The hook that flies; a caught crate rides on it as its child.
+    /// The hook that flies, shown from the launch to the delivery; a caught crate rides on it as its child.
     platform::Ref<platform::GameObject> hook;
     /// Where the hook rests in the hand and returns to.
     platform::Ref<platform::GameObject> handPoint;
@@ -41,6 +42,8 @@ public:
     /// The rope's hook end, moved onto the hook while it is out.
     platform::Ref<platform::GameObject> endPoint;
     platform::Ref<LineScript> line;
+    /// The hand: its ShowHook and HideHook put the hook model into the hand for a throw.
+    platform::Ref<PlayerAttack> pAttack;
     /// Receives the trigger "Attack" at each throw.
     platform::Ref<platform::render::Animator> handAnim;
     /// True while the hook is in the hand.

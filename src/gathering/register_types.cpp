@@ -1,5 +1,6 @@
 #include "gathering/register_types.h"
 
+#include "combat/register_types.h"
 #include "gathering/air_plane.h"
 #include "gathering/air_plane_system.h"
 #include "gathering/box_air.h"
@@ -20,6 +21,7 @@ void registerGatheringTypes() {
         platform::registerTypes();
         registerInventoryTypes();
         registerProgressionTypes();
+        registerCombatTypes();
         r.add<BoxItems>();
         r.add<BoxSystem>();
         r.add<ParticleInvoke>();

@@ -1,5 +1,6 @@
 #include "gathering_scene.h"
 
+#include "combat/player_attack.h"
 #include "gathering/box_air.h"
 #include "gathering/line_script.h"
 #include "platform/core/engine.h"
@@ -25,7 +26,6 @@ TEST(HookSystem, AnEmptyThrowFliesASecondComesBackInASecondAndHandsTheWeaponBack
     game::HookSystem& hook = s.hook();
     hook.ThrowHook();
     EXPECT_TRUE(hook.isSelected);
-    EXPECT_TRUE(s.world.object("Hook").activeSelf());
     s.frames(1);
     hook.ThrowHook(); // inside the wind-up: starts nothing
 
@@ -53,6 +53,36 @@ TEST(HookSystem, AnEmptyThrowFliesASecondComesBackInASecondAndHandsTheWeaponBack
 
     hook.ThrowHook(); // the next throw works
     EXPECT_TRUE(hook.throwing());
+}
+
+TEST(HookSystem, TheHandHoldsTheHookModelForTheThrowAndTheFlyingHookShowsOnlyWhileItIsOut) {
+    std::string models, pictures = R"("sprites/hand")";
+    for (int i = 0; i < 7; ++i) {
+        models += std::string(i ? ", " : "") + R"({"name": "W)" + std::to_string(i) + R"(", "active": false})";
+        pictures += R"(, "sprites/hand")";
+    }
+    std::string weapons;
+    for (int i = 0; i < 7; ++i)
+        weapons += std::string(i ? ", " : "") + "\"Arms/W" + std::to_string(i) + "\"";
+    GatheringScene s(R"({"name": "Arms", "components": [{"type": "PlayerAttack", "fields": {"weapons": [)" + weapons +
+                     R"(], "spriteWeapons": [)" + pictures + R"(]}}], "children": [)" + models + "]}");
+    auto* hand = s.world.object("Arms").getComponent<game::PlayerAttack>();
+    hand->ChoiceWeapon(1, 2);
+    s.hook().pAttack = hand;
+    auto shown = [&](const char* name) { return s.world.object(std::string("Arms/") + name).activeSelf(); };
+
+    s.hook().ThrowHook();
+    EXPECT_TRUE(shown("W6"));
+    EXPECT_FALSE(shown("W2"));
+    EXPECT_FALSE(s.world.object("Hook").activeSelf()); // resting in the hand during the wind-up
+    s.world.seconds(0.5f, kDt);
+    EXPECT_TRUE(s.world.object("Hook").activeSelf());
+    s.world.seconds(1.8f, kDt);
+    EXPECT_FALSE(s.world.object("Hook").activeSelf()); // delivered; the cool-down shows the hand's model
+    EXPECT_TRUE(shown("W6"));
+    s.world.seconds(0.3f, kDt);
+    EXPECT_FALSE(shown("W6"));
+    EXPECT_TRUE(shown("W2"));
 }
 
 TEST(HookSystem, ACrateCaughtInTheFirstFrameRidesOutAndBackAndIsDeliveredEntryByEntryAtTheEnd) {
