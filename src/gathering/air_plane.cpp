@@ -1,5 +1,6 @@
 #include "gathering/air_plane.h"
 
+#include "combat/rescue.h"
 #include "inventory/backpack_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -56,6 +57,13 @@ void AirPlane::onTriggerEnter(platform::physics::Collider& other) {
     if (other.gameObject().compareTag("Air") && isReady) {
         startRoutine(Drop());
         engine().destroy(gameObject(), kAfterDrop);
+    } else if (other.gameObject().compareTag("FlareBullet")) {
+        if (Rescue* rescue = Rescue::Instance.get())
+            rescue->RescueOn();
+        else if (!rescueMissingTold) {
+            rescueMissingTold = true;
+            platform::log::warning("AirPlane '" + gameObject().path() + "': a flare touched it but there is no Rescue");
+        }
     }
 }
 

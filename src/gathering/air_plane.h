@@ -1,6 +1,6 @@
 #pragma once
 // AirPlane: an aeroplane that steers towards the player, drops one air crate after flying into a
-// drop zone (a trigger tagged "Air"), and starts the rescue when a flare touches it.
+// drop zone (a trigger tagged "Air"), and starts the rescue when a flare (tagged "FlareBullet") touches it.
 
 #include "platform/core/component.h"
 #include "platform/core/descriptor.h"
@@ -53,6 +53,7 @@ private:
     bool isDrop = false;
     float offset = 0;
     bool isReady = true;
+    bool rescueMissingTold = false; ///< the missing Rescue is warned of once per aeroplane
 };
 
 } // namespace game

@@ -1,3 +1,4 @@
+#include "combat/rescue.h"
 #include "gathering/air_plane.h"
 #include "gathering/register_types.h"
 #include "platform/core/engine.h"
@@ -150,6 +151,35 @@ TEST_F(AirPlaneTest, WithoutADropPointItWarnsOnceAndDropsFromItself) {
     GameObject* crate = engine().findWithTag("Crate");
     ASSERT_NE(crate, nullptr);
     EXPECT_NEAR(crate->transform().position().y, 40, 0.01f);
+}
+
+TEST_F(AirPlaneTest, AFlareTouchingAnAeroplaneStartsTheRescueAlsoAfterItsDrop) {
+    for (const bool withRescue : {true, false}) {
+        SCOPED_TRACE(withRescue ? "with the rescue" : "without one");
+        ASSERT_TRUE(world.load(
+            planeScene(std::string(withRescue ? R"({"name": "Rescue", "components": [{"type": "Rescue"}]},)" : "") + R"(
+          {"name": "Zone", "tag": "Air", "position": [0, 40, 0], "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [20, 20, 20]}}]},
+          {"name": "Flare", "tag": "FlareBullet", "position": [0, -50, 0], "components": [{"type": "SphereCollider", "fields": {"radius": 0.2}},
+            {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}}]})",
+                       10)));
+        GameObject* plane =
+            engine().instantiate(*engine().find("templates/Plane"), Vec3(0, 40, -20), platform::Quat(1, 0, 0, 0));
+        ASSERT_NE(plane, nullptr);
+        world.seconds(10, kDt);
+        ASSERT_TRUE(plane->getComponent<game::AirPlane>()->dropping());
+        ASSERT_NE(engine().findWithTag("Crate"), nullptr);
+        const int warnings = platform::log::count(platform::log::Level::Warning);
+        for (int shot = 0; shot < 2; ++shot) {
+            engine().find("Flare")->transform().setPosition(plane->transform().position());
+            world.frames(4, kDt);
+            engine().find("Flare")->transform().setPosition(Vec3(0, -50, 0));
+            world.frames(4, kDt);
+        }
+        if (withRescue)
+            EXPECT_FALSE(game::Rescue::Instance->ready()); // the sequence runs
+        else
+            EXPECT_EQ(platform::log::count(platform::log::Level::Warning) - warnings, 1);
+    }
 }
 
 } // namespace
