@@ -12,6 +12,11 @@ void ParticleInvoke::describe(platform::Descriptor<ParticleInvoke>& d) {
 
 void ParticleInvoke::awake() { Instance = this; }
 
+void ParticleInvoke::onDestroy() {
+    while (!shown.empty())
+        DestroyParticle();
+}
+
 void ParticleInvoke::ShowParticle(platform::Vec3 pos) {
     if (!particleBox) return;
     platform::GameObject* effect =

@@ -25,6 +25,8 @@ public:
     platform::Ref<platform::GameObject> particleBox;
 
     void awake() override;
+    /// Removes the effects still shown: their scheduled removals go with this component.
+    void onDestroy() override;
 
     /// Shows a copy of `particleBox` at `pos`, pointing up, and removes it kLifetime later.
     void ShowParticle(platform::Vec3 pos);
