@@ -1,12 +1,14 @@
 #include "gathering/rewards.h"
 
 #include "progression/experience_controller.h"
+#include "progression/mission_manager.h"
 #include "progression/shop_system.h"
 
 namespace game::rewards {
 
-// The mission chain is not in this build yet: there is nothing to report to.
-void missionAction(int) {}
+void missionAction(int id) {
+    if (MissionManager* missions = MissionManager::Instance.get()) missions->MissionAction(id);
+}
 
 void addCoins(int amount) {
     if (ShopSystem* shop = ShopSystem::Instance.get()) shop->addCoins(amount); // refreshes its labels

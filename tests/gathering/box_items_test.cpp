@@ -37,6 +37,27 @@ TEST(BoxItems, TouchedByThePlayerPaysEntriesCoinsFlareAndExperienceOnceEvenFromT
     EXPECT_EQ(s.experience(), 1);
 }
 
+TEST(BoxItems, ATouchReportsTheFirstMissionPerEntryOnlyWhileTheHookIsOut) {
+    GatheringScene s(crateObject("Idle", "[20, 0, 0]") + ", " + crateObject("DuringThrow", "[-20, 0, 0]"));
+    s.crate("Idle", {{ItemType::WOOD, 1}, {ItemType::SAND, 1}});
+    s.crate("DuringThrow", {{ItemType::WOOD, 1}, {ItemType::SAND, 1}, {ItemType::PLANT, 1}});
+    s.world.object("Idle").transform().setPosition(Vec3(0, 0, -3));
+    s.frames(4);
+    ASSERT_FALSE(s.engine().find("Idle"));
+    EXPECT_EQ(s.counter(ItemType::WOOD), 1);
+    EXPECT_EQ(s.missionZero(), 0);
+
+    s.hook().ThrowHook(); // at nothing
+    s.world.seconds(0.3f, kDt);
+    ASSERT_TRUE(s.hook().isThrow);
+    s.world.object("DuringThrow").transform().setPosition(Vec3(0, 0, -3));
+    s.frames(4);
+    ASSERT_FALSE(s.engine().find("DuringThrow"));
+    EXPECT_EQ(s.counter(ItemType::WOOD), 2);
+    EXPECT_EQ(s.missionZero(), 3);
+    EXPECT_EQ(s.experience(), 2);
+}
+
 TEST(BoxItems, ReadsItsContentsOnlyWithinTheArraysWhateverCountSays) {
     struct Case {
         const char* name;

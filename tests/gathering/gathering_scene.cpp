@@ -3,6 +3,7 @@
 #include "gathering/register_types.h"
 #include "platform/core/engine.h"
 #include "progression/experience_controller.h"
+#include "progression/mission_manager.h"
 #include "progression/shop_system.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,8 @@ std::string gatheringScene(const std::string& extra) {
     {"name": "Hand", "components": [{"type": "Animator"}]}]},
   {"name": "Body", "tag": "Player", "position": [0, 0.2, -3], "components": [{"type": "CharacterController"}]},
   {"name": "Notices", "components": [{"type": "MessageManager"}]},
-  {"name": "Progress", "components": [{"type": "ExperienceController"}, {"type": "ShopSystem"}]},
+  {"name": "Progress", "components": [{"type": "ExperienceController"}, {"type": "ShopSystem"},
+    {"type": "MissionManager", "fields": {"missionNeedCount": [1000]}}]},
   {"name": "Effects", "components": [{"type": "ParticleInvoke", "fields": {"particleBox": "templates/Splinters"}}]},
   {"name": "Hooking", "components": [{"type": "HookSystem", "fields": {
     "hook": "Hook", "handPoint": "Camera/HandPoint", "cam": "Camera", "startPoint": "Rope/Start",
@@ -58,6 +60,8 @@ int GatheringScene::coins() { return world.object("Progress").getComponent<game:
 int GatheringScene::experience() {
     return world.object("Progress").getComponent<game::ExperienceController>()->curExp();
 }
+
+int GatheringScene::missionZero() { return world.object("Progress").getComponent<game::MissionManager>()->counted(0); }
 
 int GatheringScene::counter(game::ItemType kind) {
     return bag().backpack.countRes.at(static_cast<size_t>(game::counterOf(kind).value()));

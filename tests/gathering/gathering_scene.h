@@ -38,6 +38,8 @@ public:
     std::vector<std::string> notices();
     int coins();
     int experience();
+    /// Reports counted towards the first mission.
+    int missionZero();
     /// The backpack's resource counter of `kind`.
     int counter(game::ItemType kind);
     /// A crate of the scene by path, its contents set to `entries` (after its own roll).

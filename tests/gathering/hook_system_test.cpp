@@ -104,6 +104,7 @@ TEST(HookSystem, ACrateCaughtInTheFirstFrameRidesOutAndBackAndIsDeliveredEntryBy
     EXPECT_EQ(s.counter(ItemType::WOOD), 4);
     EXPECT_EQ(s.counter(ItemType::STONE), 2);
     EXPECT_EQ(s.notices(), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(s.missionZero(), 3);
     EXPECT_EQ(s.coins(), 100);
     EXPECT_EQ(s.experience(), 1);
 }
