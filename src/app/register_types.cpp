@@ -5,6 +5,7 @@
 #include "app/script_runner.h"
 #include "combat/register_types.h"
 #include "frontend/register_types.h"
+#include "gathering/register_types.h"
 #include "inventory/register_types.h"
 #include "platform/register_types.h"
 #include "platform/ui/script_steps.h"
@@ -22,6 +23,7 @@ void registerAllTypes() {
     game::registerPresentationTypes();
     game::registerFrontendTypes();
     game::registerProgressionTypes();
+    game::registerGatheringTypes();
     registerWindowTypes();
     registerSandboxTypes();
 }
