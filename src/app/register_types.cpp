@@ -10,6 +10,7 @@
 #include "platform/ui/script_steps.h"
 #include "presentation/register_types.h"
 #include "survival/register_types.h"
+#include "world/register_types.h"
 
 namespace app {
 
@@ -19,6 +20,7 @@ void registerAllTypes() {
     game::registerSurvivalTypes();
     game::registerCombatTypes();
     game::registerPresentationTypes();
+    game::registerWorldTypes();
     game::registerFrontendTypes();
     registerWindowTypes();
     registerSandboxTypes();
