@@ -65,6 +65,10 @@ void DayNightCycle::awake() {
 
 void DayNightCycle::start() {
     musicChange = true;
+    // The skies change only at dusk and dawn: a clock that starts between them starts with the sky of its hour.
+    const bool nightSkyShown = time >= kNightSkyFrom || time < kDaySkyFrom;
+    if (const auto& sky = nightSkyShown ? nightSky : daySky; sky.get())
+        engine().system<platform::render::RenderSettings>().skybox = sky;
     if (!mainCamera)
         mainCamera = platform::Ref<platform::render::Camera>(gameObject().getComponent<platform::render::Camera>());
 }

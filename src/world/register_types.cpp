@@ -3,6 +3,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/register_types.h"
 #include "world/day_night_cycle.h"
+#include "world/dial_picture.h"
 #include "world/sleep_system.h"
 #include "world/weather_controller.h"
 
@@ -14,6 +15,7 @@ void registerWorldTypes() {
         r.add<WeatherController>();
         r.add<DayNightCycle>();
         r.add<SleepSystem>();
+        installDialPicture();
     });
 }
 

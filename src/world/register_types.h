@@ -3,7 +3,7 @@
 
 namespace game {
 
-/// Registers the weather, the clock and the sleep, after the engine's types. Safe to call more than once.
+/// Registers the weather, the clock and the sleep (and the dial's picture), after the engine's types. Safe to call more than once.
 void registerWorldTypes();
 
 } // namespace game

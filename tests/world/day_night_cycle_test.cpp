@@ -75,6 +75,14 @@ TEST_F(WorldTest, NightFogAndSkiesFollowTheirOwnBands) {
         ASSERT_TRUE(fog().skybox.get());
         EXPECT_EQ(fog().skybox->name, c.sky);
     }
+    // A clock that starts between dusk and dawn shows the night sky from its first frame.
+    for (const auto& [start, sky] :
+         {std::pair{1000.0f, "materials/nightSky"}, std::pair{24999.0f, "materials/nightSky"},
+          std::pair{25101.0f, "materials/daySky"}, std::pair{60000.0f, "materials/daySky"}}) {
+        SCOPED_TRACE(start);
+        load(start, 0);
+        EXPECT_EQ(fog().skybox->name, sky);
+    }
     // The night fog is set once a night: a later change to the fog stays.
     clock().time = 80000;
     world.frames(2);

@@ -153,6 +153,12 @@ void InterfacePainter::rect(Rect r, Vec4 c, Vec2 uv0, Vec2 uv1) {
         m_vertices.insert(m_vertices.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
 }
 
+void InterfacePainter::quad(const std::array<Vec2, 4>& corners, Vec4 c) {
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        m_vertices.insert(m_vertices.end(), {corners[i].x, corners[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a});
+}
+
 void InterfacePainter::frame(Rect r, Vec4 c, float t) {
     use(Texture::White);
     rect({r.x, r.y, r.width, t}, c);
@@ -255,6 +261,8 @@ void InterfacePainter::draw(const platform::Engine& engine, int width, int heigh
                 for (Vec2 p : fillTriangles(img.fillMethod, img.fillOrigin, img.fillClockwise, img.fillAmount()))
                     m_vertices.insert(m_vertices.end(), {shown.x + p.x * shown.width, shown.y + p.y * shown.height, p.x,
                                                          p.y, colour.r, colour.g, colour.b, colour.a});
+            } else if (const auto corners = turnedCorners(o)) {
+                quad(*corners, colour);
             } else {
                 rect(shown, colour);
             }

@@ -82,13 +82,9 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
     }
     // What to draw, in order: the opaque primitives gathered by mesh (software GL pays dearly for
     // each draw that changes a uniform, so each mesh's copies go in one instanced draw), then the
-    // terrains, then the see-through solids back to front, one by one.
-    struct Draw {
-        const GpuMesh* mesh;
-        bool terrain, aboveOnly, twoSided, blend;
-        size_t first;
-        int count;
-    };
+    // terrains, then (after the sky and the sea, see drawSeeThrough) the see-through solids back to
+    // front, one by one.
+    using Draw = SolidDraw;
     std::vector<Draw> draws;
     std::vector<Instance> instances;
     auto instance = [&](const MeshDraw& m) {
@@ -152,19 +148,16 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
                              twoSided(*m), true, instance(*m), 1});
     }
     m_instances->upload(instances);
+    // Blended solids write no depth: drawn now, the sky would paint over them where nothing opaque lies behind.
+    const auto firstBlend = std::find_if(draws.begin(), draws.end(), [](const Draw& d) { return d.blend; });
+    m_seeThrough.assign(firstBlend, draws.end());
+    draws.erase(firstBlend, draws.end());
 
     // Seen from above an opaque sea, whatever lies below the lowest wave could never show: clipping it
     // away saves shading the sea floor's slopes only for the sea to cover them.
     if (seaHides) glEnable(GL_CLIP_DISTANCE0);
-    bool blending = false;
     const GlProgram* current = nullptr;
     for (const Draw& d : draws) {
-        if (d.blend && !blending) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            blending = true;
-        }
         GlProgram& p = m_programs->litFor(shadows, points, d.terrain);
         if (&p != current) {
             p.use();
@@ -174,11 +167,38 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
         d.mesh->drawInstances(*m_instances, d.first, d.count, d.aboveOnly);
         if (d.twoSided) glEnable(GL_CULL_FACE);
     }
-    if (blending) {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    }
     glDisable(GL_CLIP_DISTANCE0);
+}
+
+void ScenePainter::drawSeeThrough(const FrameView& v, bool shadows) {
+    if (m_seeThrough.empty()) return;
+    const bool seaHides =
+        v.sea.present && v.sea.mode != render::WaterMode::Refractive && v.cameraPosition.y > v.sea.height + kWaveMargin;
+    const bool points = !v.pointLights.empty();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowDepth : 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (seaHides) glEnable(GL_CLIP_DISTANCE0);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    const GlProgram* current = nullptr;
+    for (const SolidDraw& d : m_seeThrough) {
+        GlProgram& p = m_programs->litFor(shadows, points, d.terrain);
+        if (&p != current) {
+            p.use();
+            current = &p;
+        }
+        if (d.twoSided) glDisable(GL_CULL_FACE);
+        d.mesh->drawInstances(*m_instances, d.first, d.count, d.aboveOnly);
+        if (d.twoSided) glEnable(GL_CULL_FACE);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CLIP_DISTANCE0);
+    m_seeThrough.clear();
 }
 
 } // namespace app::window
