@@ -92,6 +92,8 @@ private:
         int count;
     };
     std::vector<SolidDraw> m_seeThrough;
+    /// Draws `draws` in order with the lit programs, as the state before it has set up blending.
+    void drawList(const std::vector<SolidDraw>& draws, bool shadows, bool points);
     unsigned m_emptyVao = 0;
     std::unique_ptr<BloomTargets> m_bloom;
     unsigned m_shadowFbo = 0, m_shadowDepth = 0;

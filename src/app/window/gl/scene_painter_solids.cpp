@@ -15,6 +15,12 @@ using namespace platform;
 
 namespace {
 
+// Seen from above an opaque sea, nothing below its lowest wave can show.
+bool seaHidesBelow(const FrameView& v) {
+    return v.sea.present && v.sea.mode != render::WaterMode::Refractive &&
+           v.cameraPosition.y > v.sea.height + kWaveMargin;
+}
+
 uint64_t terrainSignature(const physics::TerrainCollider& t) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&](const void* data, size_t bytes) {
@@ -55,8 +61,7 @@ const ScenePainter::ShapeEntry& ScenePainter::shapeEntry(const MeshDraw& m) {
 }
 
 void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool shadows, float pixelsPerUnit) {
-    const bool seaHides =
-        v.sea.present && v.sea.mode != render::WaterMode::Refractive && v.cameraPosition.y > v.sea.height + kWaveMargin;
+    const bool seaHides = seaHidesBelow(v);
     const bool points = !v.pointLights.empty();
     for (bool terrain : {false, true}) {
         GlProgram& p = m_programs->litFor(shadows, points, terrain);
@@ -156,8 +161,13 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
     // Seen from above an opaque sea, whatever lies below the lowest wave could never show: clipping it
     // away saves shading the sea floor's slopes only for the sea to cover them.
     if (seaHides) glEnable(GL_CLIP_DISTANCE0);
+    drawList(draws, shadows, points);
+    glDisable(GL_CLIP_DISTANCE0);
+}
+
+void ScenePainter::drawList(const std::vector<SolidDraw>& draws, bool shadows, bool points) {
     const GlProgram* current = nullptr;
-    for (const Draw& d : draws) {
+    for (const SolidDraw& d : draws) {
         GlProgram& p = m_programs->litFor(shadows, points, d.terrain);
         if (&p != current) {
             p.use();
@@ -167,13 +177,11 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
         d.mesh->drawInstances(*m_instances, d.first, d.count, d.aboveOnly);
         if (d.twoSided) glEnable(GL_CULL_FACE);
     }
-    glDisable(GL_CLIP_DISTANCE0);
 }
 
 void ScenePainter::drawSeeThrough(const FrameView& v, bool shadows) {
     if (m_seeThrough.empty()) return;
-    const bool seaHides =
-        v.sea.present && v.sea.mode != render::WaterMode::Refractive && v.cameraPosition.y > v.sea.height + kWaveMargin;
+    const bool seaHides = seaHidesBelow(v);
     const bool points = !v.pointLights.empty();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowDepth : 0);
@@ -184,17 +192,7 @@ void ScenePainter::drawSeeThrough(const FrameView& v, bool shadows) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    const GlProgram* current = nullptr;
-    for (const SolidDraw& d : m_seeThrough) {
-        GlProgram& p = m_programs->litFor(shadows, points, d.terrain);
-        if (&p != current) {
-            p.use();
-            current = &p;
-        }
-        if (d.twoSided) glDisable(GL_CULL_FACE);
-        d.mesh->drawInstances(*m_instances, d.first, d.count, d.aboveOnly);
-        if (d.twoSided) glEnable(GL_CULL_FACE);
-    }
+    drawList(m_seeThrough, shadows, points);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_CLIP_DISTANCE0);
