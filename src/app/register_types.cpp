@@ -9,6 +9,7 @@
 #include "platform/register_types.h"
 #include "platform/ui/script_steps.h"
 #include "presentation/register_types.h"
+#include "progression/register_types.h"
 #include "survival/register_types.h"
 #include "world/register_types.h"
 
@@ -22,6 +23,7 @@ void registerAllTypes() {
     game::registerPresentationTypes();
     game::registerWorldTypes();
     game::registerFrontendTypes();
+    game::registerProgressionTypes();
     registerWindowTypes();
     registerSandboxTypes();
 }
