@@ -22,7 +22,6 @@ namespace {
 constexpr Vec3 kSleepViewAngles{17, 0, 0};
 constexpr Vec3 kSleepViewOffset{0, 2.8f, -12};
 constexpr float kFadeRate = 2; ///< [Units: 1/s]
-constexpr const char* kSleepCaption = "Sleep";
 
 void enableCanvas(const platform::Ref<platform::ui::Canvas>& canvas, bool enabled) {
     if (canvas) canvas->setEnabled(enabled);
@@ -77,6 +76,8 @@ platform::Routine SleepSystem::SleepCor() {
         m_cycle->isSleeping = false;
         if (m_cycle->sleepButton) m_cycle->sleepButton->setActive(false);
     }
+    // The caption comes back as it was ("Sleep" in the player's language) once the rest is over.
+    if (textSleep) m_caption = textSleep->text;
     activate(player, false);
     activate(camSec, true);
     enableCanvas(secCanvas, true);
@@ -121,7 +122,7 @@ void SleepSystem::wake() {
 
 void SleepSystem::endRest() {
     if (m_phase == Phase::Idle) return;
-    if (textSleep) textSleep->text = kSleepCaption;
+    if (textSleep) textSleep->text = m_caption;
     if (m_cycle) m_cycle->isSleeping = true;
     m_cycle.reset();
     m_phase = Phase::Idle;

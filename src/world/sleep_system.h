@@ -5,6 +5,8 @@
 #include "platform/core/descriptor.h"
 #include "platform/core/engine_local.h"
 
+#include <string>
+
 namespace platform::render {
 class Camera;
 }
@@ -67,6 +69,7 @@ private:
     Phase m_phase = Phase::Idle;
     platform::Ref<DayNightCycle> m_cycle;
     int m_speedBefore = 1;
+    std::string m_caption;
 };
 
 } // namespace game

@@ -1,6 +1,5 @@
 #include "platform/ui/sprite.h"
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -28,32 +27,24 @@ std::map<std::string, SpriteRecipe, std::greater<>>& recipes() {
 
 } // namespace
 
-std::shared_ptr<Sprite> paintSprite(std::string name, int size, const std::function<Color(float u, float v)>& paint) {
-    auto s = std::make_shared<Sprite>();
-    s->name = std::move(name);
-    s->width = s->height = std::max(size, 0);
-    s->rgba.resize(static_cast<size_t>(s->width) * static_cast<size_t>(s->height) * 4);
-    const float half = static_cast<float>(s->width) / 2.0f;
-    auto byte = [](float c) { return static_cast<uint8_t>(std::lround(255 * std::clamp(c, 0.0f, 1.0f))); };
-    for (int y = 0; y < s->height; ++y) {
-        for (int x = 0; x < s->width; ++x) {
-            const Color c = paint((static_cast<float>(x) + 0.5f) / half - 1, 1 - (static_cast<float>(y) + 0.5f) / half);
-            uint8_t* p =
-                &s->rgba[(static_cast<size_t>(y) * static_cast<size_t>(s->width) + static_cast<size_t>(x)) * 4];
-            p[0] = byte(c.r);
-            p[1] = byte(c.g);
-            p[2] = byte(c.b);
-            p[3] = byte(c.a);
-        }
+void addSpriteRecipe(std::string prefix, SpriteRecipe recipe) { recipes()[std::move(prefix)] = std::move(recipe); }
+
+std::shared_ptr<const Sprite> paintSprite(std::string_view name, std::string_view expected, int size,
+                                          std::string& error,
+                                          const std::function<void(int x, int y, uint8_t* rgba)>& paint) {
+    if (name != expected || size <= 0) {
+        error = "no sprite named '" + std::string(name) + "'";
+        return nullptr;
     }
+    auto s = std::make_shared<Sprite>();
+    s->name = std::string(name);
+    s->width = s->height = size;
+    s->rgba.resize(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            paint(x, y, &s->rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4]);
     return s;
 }
-
-float roundEdge(float d, float edge, int size) {
-    return std::clamp((edge - d) * static_cast<float>(size) / 2.0f + 0.5f, 0.0f, 1.0f);
-}
-
-void addSpriteRecipe(std::string prefix, SpriteRecipe recipe) { recipes()[std::move(prefix)] = std::move(recipe); }
 
 std::shared_ptr<const Sprite> loadSprite(std::string_view name, std::string& error) {
     for (const auto& [prefix, recipe] : recipes())

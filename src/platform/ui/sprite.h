@@ -1,8 +1,6 @@
 #pragma once
 // Sprite: a small RGBA picture that images show, loaded by name through the AssetLibrary.
 
-#include "platform/core/math.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,13 +28,11 @@ using SpriteRecipe = std::function<std::shared_ptr<const Sprite>(std::string_vie
 /// matching prefix wins, and names no recipe claims fall back to generateSprite.
 void addSpriteRecipe(std::string prefix, SpriteRecipe recipe);
 
-/// A `size` × `size` picture named `name`, each pixel the colour `paint` gives for its centre as
-/// u, v in -1..1 about the middle of the picture (v up); components are clamped into 0..1.
-std::shared_ptr<Sprite> paintSprite(std::string name, int size, const std::function<Color(float u, float v)>& paint);
-
-/// How much of a pixel lies within `edge` of a round shape at distance `d` (both in units of the
-/// half size of a `size`-pixel picture): 0 outside, 1 inside, blended over one pixel so edges look round.
-float roundEdge(float d, float edge, int size);
+/// For a recipe of one picture: a `size` × `size` sprite when `name` is `expected`, each pixel's four bytes
+/// written by `paint(x, y, rgba)` (x from the left, y from the top); else nullptr and `error`.
+std::shared_ptr<const Sprite> paintSprite(std::string_view name, std::string_view expected, int size,
+                                          std::string& error,
+                                          const std::function<void(int x, int y, uint8_t* rgba)>& paint);
 
 /// The sprite loader of the asset library: the recipes, then generateSprite.
 std::shared_ptr<const Sprite> loadSprite(std::string_view name, std::string& error);

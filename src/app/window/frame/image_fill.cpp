@@ -1,9 +1,5 @@
 #include "app/window/frame/image_fill.h"
 
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
-#include "platform/ui/rect_transform.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -91,19 +87,6 @@ std::vector<Vec2> fillTriangles(FillMethod method, int origin, bool clockwise, f
         out.insert(out.end(), {c, edgePoint(c, angles[i]), edgePoint(c, angles[i + 1])});
     }
     return out;
-}
-
-std::optional<std::array<Vec2, 4>> turnedCorners(const platform::GameObject& object) {
-    const platform::Transform& t = object.transform();
-    // A quarter of a degree or less draws as the plain rectangle.
-    if (std::abs(t.eulerAngles().z) < 0.25f || std::abs(std::abs(t.eulerAngles().z) - 360) < 0.25f) return std::nullopt;
-    const Vec2 size = platform::ui::rectSize(object), min = -platform::ui::rectPivot(object) * size;
-    std::array<Vec2, 4> corners{min, min + Vec2(size.x, 0), min + size, min + Vec2(0, size.y)};
-    for (Vec2& c : corners) {
-        const platform::Vec3 w = t.transformPoint(platform::Vec3(c, 0));
-        c = {w.x, w.y};
-    }
-    return corners;
 }
 
 } // namespace app::window

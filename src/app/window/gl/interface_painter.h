@@ -41,8 +41,8 @@ public:
     void drawFps(double frameSeconds, int width, int height);
     /// The controls hint's lines near the bottom of the screen, at opacity `alpha` (0..1).
     void drawControlsHint(std::string_view lines, float alpha, int width, int height);
-    /// The dimmed screen with the pause card (resume, quit).
-    void drawPauseCard(int width, int height);
+    /// The dimmed screen with the pause card (resume, quit), in the language numbered `langId`.
+    void drawPauseCard(int width, int height, int langId = 0);
     /// Which button of the pause card holds `pixel` (bottom-left origin).
     PauseChoice pauseCardHit(platform::Vec2 pixel, int width, int height) const;
     /// The dimmed screen with the advert card: its placement, the seconds left and a Skip button.
@@ -55,9 +55,9 @@ private:
     void flush();
     void use(Texture kind, const platform::ui::Sprite* sprite = nullptr);
     void rect(platform::ui::Rect r, platform::Vec4 color, platform::Vec2 uvMin = {0, 0}, platform::Vec2 uvMax = {1, 1});
-    /// A sprite drawn onto four corners (bottom-left, bottom-right, top-right, top-left).
-    void quad(const std::array<platform::Vec2, 4>& corners, platform::Vec4 color);
     void frame(platform::ui::Rect r, platform::Vec4 color, float thickness);
+    /// A whole picture over four corners (bottom-left, bottom-right, top-left, top-right), for turned images.
+    void quad(const std::array<platform::Vec2, 4>& corners, platform::Vec4 color);
     /// Draws one line of text with its baseline's left end at `pen`.
     void text(std::string_view utf8, platform::Vec2 pen, int pixelSize, platform::Vec4 color);
     /// Text wrapped to the width of `r` and aligned by (ax, ay) in 0..1 (0 left/bottom): each line

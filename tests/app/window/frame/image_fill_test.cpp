@@ -1,10 +1,5 @@
 #include "app/window/frame/image_fill.h"
 
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
-#include "platform/register_types.h"
-#include "test_world.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -74,25 +69,6 @@ TEST(ImageFill, StartsFromItsOriginAndTurnsTheWayAsked) {
     // Out-of-range amounts are held to 0..1; NaN shows nothing.
     EXPECT_NEAR(area(fillTriangles(FillMethod::Vertical, 0, true, 3.0f)), 1.0f, 1e-5f);
     EXPECT_TRUE(fillTriangles(FillMethod::Radial90, 0, true, std::nanf("")).empty());
-}
-
-TEST(TurnedCorners, AnImageTurnedOnTheScreenIsDrawnOnItsTurnedCornersAndAPlainOneOnItsRectangle) {
-    platform::registerTypes();
-    testing_support::TestWorld world;
-    ASSERT_TRUE(world.load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas",
-      "fields": {"referenceResolution": [1280, 720]}}], "children": [{"name": "Dial", "components": [{"type": "Image"},
-      {"type": "RectTransform", "fields": {"sizeDelta": [100, 50]}}]}]}]})"));
-    world.frames(1);
-    auto& dial = world.object("Canvas/Dial");
-    using app::window::turnedCorners;
-    EXPECT_FALSE(turnedCorners(dial));
-    dial.transform().setEulerAngles(platform::Vec3(0, 0, 90)); // a quarter turn, anticlockwise
-    world.frames(1);
-    const auto corners = turnedCorners(dial);
-    ASSERT_TRUE(corners);
-    const Vec2 expected[4] = {{665, 310}, {665, 410}, {615, 410}, {615, 310}};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(glm::distance((*corners)[static_cast<size_t>(i)], expected[i]), 0, 1e-3f) << i;
 }
 
 } // namespace
