@@ -12,6 +12,7 @@
 #include "presentation/register_types.h"
 #include "progression/register_types.h"
 #include "survival/register_types.h"
+#include "world/register_types.h"
 
 namespace app {
 
@@ -21,6 +22,7 @@ void registerAllTypes() {
     game::registerSurvivalTypes();
     game::registerCombatTypes();
     game::registerPresentationTypes();
+    game::registerWorldTypes();
     game::registerFrontendTypes();
     game::registerProgressionTypes();
     game::registerGatheringTypes();
