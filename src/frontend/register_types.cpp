@@ -1,15 +1,27 @@
 #include "frontend/register_types.h"
 
+#include "frontend/ads.h"
+#include "frontend/advertisement.h"
+#include "frontend/advertisement_so.h"
 #include "frontend/menu_manager.h"
+#include "inventory/register_types.h"
 #include "platform/core/type_registry.h"
 #include "platform/register_types.h"
+#include "progression/register_types.h"
+#include "survival/register_types.h"
 
 namespace game {
 
 void registerFrontendTypes() {
     platform::registerOnce([](platform::TypeRegistry& r) {
         platform::registerTypes();
+        registerInventoryTypes();
+        registerSurvivalTypes();
+        registerProgressionTypes();
         r.add<MenuManager>();
+        r.add<Vantor::AdvertisementSO>();
+        r.add<Vantor::Advertisement>();
+        r.add<Ads>();
     });
 }
 

@@ -3,7 +3,7 @@
 
 namespace game {
 
-/// Registers MenuManager. Safe to call more than once.
+/// Registers MenuManager and the adverts (after the types they use). Safe to call more than once.
 void registerFrontendTypes();
 
 } // namespace game
