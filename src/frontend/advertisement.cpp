@@ -34,10 +34,17 @@ Advertisement* Advertisement::Instance() {
 }
 
 void Advertisement::awake() {
-    if (instance) {
-        warn("Vantor::Advertisement::instance is already created. Delete duplicate.");
-        engine().destroy(gameObject());
-        return;
+    if (Advertisement* live = instance.get()) {
+        // One made by Instance() has no settings; a scene's own would otherwise never get to show adverts.
+        if (!live->ads && ads) {
+            warn("Vantor::Advertisement: the instance without settings gives way to the one on '" +
+                 gameObject().path() + "'.");
+            engine().destroy(live->gameObject());
+        } else {
+            warn("Vantor::Advertisement::instance is already created. Delete duplicate.");
+            engine().destroy(gameObject());
+            return;
+        }
     }
     instance = this;
     initialize();

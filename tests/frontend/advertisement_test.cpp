@@ -78,7 +78,7 @@ TEST_F(AdvertisementTest, WithoutSettingsNoAdvertAndOneWarning) {
     EXPECT_EQ(platform::log::count(platform::log::Level::Warning) - before, 1);
 }
 
-TEST_F(AdvertisementTest, AMissingInstanceIsCreatedWithoutSettings) {
+TEST_F(AdvertisementTest, AMissingInstanceIsCreatedWithoutSettingsAndGivesWayToASceneOne) {
     game::registerFrontendTypes();
     ASSERT_TRUE(world.load(R"({"objects": []})"));
     world.frames(1, kDt);
@@ -87,7 +87,14 @@ TEST_F(AdvertisementTest, AMissingInstanceIsCreatedWithoutSettings) {
     EXPECT_EQ(made->gameObject().name(), "Advertisement");
     EXPECT_FALSE(made->ShowRewardedAd());
     EXPECT_EQ(adverts(), made);
-    world.frames(60, kDt);
+
+    // The game scene's own, with its settings, takes over from the one made without.
+    ASSERT_TRUE(world.engine().loadSceneText(advertScene(kLiveSettings), "game").ok());
+    world.frames(2, kDt);
+    ASSERT_NE(adverts(), nullptr);
+    EXPECT_TRUE(adverts()->ads);
+    EXPECT_EQ(world.engine().findObjectsOfType<Vantor::Advertisement>().size(), 1u);
+    EXPECT_TRUE(adverts()->ShowRewardedAd());
 }
 
 TEST_F(AdvertisementTest, TheFirstOneLivesAcrossScenesAndLaterOnesDestroyThemselves) {
