@@ -1,6 +1,8 @@
 #pragma once
 // Command-line options of the castaway executable.
 
+#include "platform/services/system_language.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +30,8 @@ struct Options {
     /// --max-fps N [Limit: 0..1000]: the window's frame cap; 0 draws as fast as it can, and
     /// nothing (the default) caps at the display's refresh rate, 60 when it is not known.
     std::optional<int> maxFps;
+    /// --lang CODE: the language the device reports for this run (a locale code: en, ru, pt, de, it, ja, fr, ...).
+    std::optional<platform::services::SystemLanguage> lang;
 };
 
 /// Parses argv; on a bad argument returns nothing and sets `error` to one sentence.

@@ -3,11 +3,12 @@
 #include "frontend/ads.h"
 #include "frontend/advertisement.h"
 #include "frontend/advertisement_so.h"
+#include "frontend/local_translate.h"
+#include "frontend/localization.h"
 #include "frontend/menu_manager.h"
 #include "inventory/register_types.h"
 #include "platform/core/type_registry.h"
 #include "platform/register_types.h"
-#include "progression/register_types.h"
 #include "survival/register_types.h"
 
 namespace game {
@@ -17,8 +18,9 @@ void registerFrontendTypes() {
         platform::registerTypes();
         registerInventoryTypes();
         registerSurvivalTypes();
-        registerProgressionTypes();
         r.add<MenuManager>();
+        r.add<Vantor::Localization>();
+        r.add<Vantor::LocalTranslate>();
         r.add<Vantor::AdvertisementSO>();
         r.add<Vantor::Advertisement>();
         r.add<Ads>();

@@ -4,6 +4,7 @@
 #include "inventory/backpack_system.h"
 #include "inventory/item.h"
 #include "platform/ui/graphic.h"
+#include "progression/register_types.h"
 #include "progression/shop_system.h"
 #include "survival/player_vitals.h"
 
@@ -50,7 +51,7 @@ const std::string kRewardObjects = R"(
 /// The reward scene after its first frame, with the advert settings given.
 struct RewardScene {
     explicit RewardScene(const std::string& settings = kLiveSettings) {
-        game::registerFrontendTypes();
+        game::registerProgressionTypes(); // the adverts' and the backpack's types too
         if (!world.load(advertScene(settings, kRewardObjects)))
             throw std::runtime_error("the reward scene did not load");
         world.frames(1, kDt);

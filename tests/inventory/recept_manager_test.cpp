@@ -1,4 +1,3 @@
-#include "frontend/register_types.h"
 #include "inventory/backpack_system.h"
 #include "inventory/item.h"
 #include "inventory/recept_manager.h"
@@ -7,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "progression/experience_controller.h"
+#include "progression/register_types.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ class Crafting : public testing::Test {
 protected:
     /// Loads the panel with `recipe`/`amounts`, then adds `wood` WOOD and `stone` STONE.
     void load(int wood, int stone, const std::string& recipe = "[0, 1, 0]", const std::string& amounts = "[2, 1, 0]") {
-        game::registerFrontendTypes();
+        game::registerProgressionTypes(); // the adverts' and the backpack's types too
         if (!world.load(craftScene(recipe, amounts))) throw std::runtime_error("the crafting scene did not load");
         world.frames(1, kDt);
         if (wood > 0) bag().AddItems(ItemType::WOOD, wood);

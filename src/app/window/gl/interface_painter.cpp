@@ -153,6 +153,13 @@ void InterfacePainter::rect(Rect r, Vec4 c, Vec2 uv0, Vec2 uv1) {
         m_vertices.insert(m_vertices.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
 }
 
+void InterfacePainter::quad(const std::array<Vec2, 4>& p, Vec4 c) {
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int i : {0, 1, 3, 0, 3, 2})
+        m_vertices.insert(m_vertices.end(), {p[static_cast<size_t>(i)].x, p[static_cast<size_t>(i)].y, uv[i].x, uv[i].y,
+                                             c.r, c.g, c.b, c.a});
+}
+
 void InterfacePainter::frame(Rect r, Vec4 c, float t) {
     use(Texture::White);
     rect({r.x, r.y, r.width, t}, c);
@@ -255,6 +262,8 @@ void InterfacePainter::draw(const platform::Engine& engine, int width, int heigh
                 for (Vec2 p : fillTriangles(img.fillMethod, img.fillOrigin, img.fillClockwise, img.fillAmount()))
                     m_vertices.insert(m_vertices.end(), {shown.x + p.x * shown.width, shown.y + p.y * shown.height, p.x,
                                                          p.y, colour.r, colour.g, colour.b, colour.a});
+            } else if (const auto corners = platform::ui::screenCorners(o); corners[0].y != corners[1].y) {
+                quad(corners, colour); // a turned picture (the mission arrow) turns on screen too
             } else {
                 rect(shown, colour);
             }

@@ -7,6 +7,7 @@
 #include "app/window/text/glyph_atlas.h"
 #include "platform/ui/rect.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ private:
     void use(Texture kind, const platform::ui::Sprite* sprite = nullptr);
     void rect(platform::ui::Rect r, platform::Vec4 color, platform::Vec2 uvMin = {0, 0}, platform::Vec2 uvMax = {1, 1});
     void frame(platform::ui::Rect r, platform::Vec4 color, float thickness);
+    /// A whole picture over four corners (bottom-left, bottom-right, top-left, top-right), for turned images.
+    void quad(const std::array<platform::Vec2, 4>& corners, platform::Vec4 color);
     /// Draws one line of text with its baseline's left end at `pen`.
     void text(std::string_view utf8, platform::Vec2 pen, int pixelSize, platform::Vec4 color);
     /// Text wrapped to the width of `r` and aligned by (ax, ay) in 0..1 (0 left/bottom): each line
