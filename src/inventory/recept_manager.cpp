@@ -146,10 +146,6 @@ void ReceptManager::SelectItem(int numButton) {
     numRecipe = numButton;
     setOutline(oldNumRecipe, false);
     setOutline(numButton, true);
-    const Cost cost = costOf(numRecipe);
-    blocksAmountX = cost.amount[0];
-    blocksAmountY = cost.amount[1];
-    blocksAmountZ = cost.amount[2];
     m_armed = affordable(numRecipe);
     setCraftButton(m_armed);
 }
@@ -170,7 +166,8 @@ void ReceptManager::Craft() {
     if (!bag || !productKnown() || !affordable(numRecipe)) {
         m_armed = false;
         setCraftButton(false);
-        platform::log::info("ReceptManager.Craft: the selected recipe cannot be paid now; nothing crafted");
+        platform::log::info(
+            "ReceptManager.Craft: the selected recipe cannot be paid now (or its product is no kind); nothing crafted");
         return;
     }
     const Cost cost = costOf(numRecipe);
@@ -213,25 +210,28 @@ void ReceptManager::beginReadout() {
 }
 
 platform::Routine ReceptManager::FadeText() {
-    platform::ui::Text* text = craftText.get();
-    platform::GameObject* panel = text && text->gameObject().parent() ? text->gameObject().parent() : nullptr;
-    if (panel) panel->setActive(true);
-    platform::Random& random = engine().random();
+    // The label is looked up after every wait: it may be gone by then.
+    setReadoutShown(true);
     for (int s = 0; s < kReadoutSteps; ++s) {
-        if (text) text->text = "Crafting..." + std::to_string(5 * s + random.range(0, 5)) + "%";
-        co_await platform::wait(random.range(0.0f, kReadoutMaxPause));
+        const int percent = 5 * s + engine().random().range(0, 5);
+        if (platform::ui::Text* text = craftText.get()) text->text = "Crafting..." + std::to_string(percent) + "%";
+        co_await platform::wait(engine().random().range(0.0f, kReadoutMaxPause));
     }
-    if (text) text->text = "Crafting...100%!";
+    if (platform::ui::Text* text = craftText.get()) text->text = "Crafting...100%!";
     co_await platform::wait(kReadoutEndSeconds);
     deliver();
     gameObject().setActive(false);
 }
 
+void ReceptManager::setReadoutShown(bool shown) {
+    if (platform::ui::Text* text = craftText.get())
+        if (platform::GameObject* panel = text->gameObject().parent()) panel->setActive(shown);
+}
+
 void ReceptManager::deliver() {
     if (!m_crafting) return;
     m_crafting = false;
-    if (platform::ui::Text* text = craftText.get())
-        if (platform::GameObject* panel = text->gameObject().parent()) panel->setActive(false);
+    setReadoutShown(false);
     if (BackpackSystem* bag = BackpackSystem::Instance.get())
         bag->AddItems(m_product, 1);
     else

@@ -90,15 +90,14 @@ private:
     /// Switches every button of the panel on (recipes, advert) or off, the craft button only off.
     void setButtonsLocked(bool locked);
     void beginReadout();
+    /// Shows or hides the read-out panel (the parent of craftText).
+    void setReadoutShown(bool shown);
     platform::Routine FadeText();
     /// Hands over the pending product: the item, one experience point, the sound.
     void deliver();
 
     int numRecipe = 0;
     int oldNumRecipe = 0;
-    int blocksAmountX = 0;
-    int blocksAmountY = 0;
-    int blocksAmountZ = 0;
     /// Set by a selection that found the recipe affordable; cleared by each craft.
     bool m_armed = false;
     bool m_crafting = false;

@@ -248,6 +248,13 @@ TEST_F(Crafting, OneCraftAtATimeAndClosingThePanelStillDelivers) {
     world.object("Canvas/Workbench").setActive(true);
     EXPECT_TRUE(button("Recipe0").interactable);
     EXPECT_TRUE(button("Advert").interactable);
+
+    // A scene left in the middle of a read-out takes its panel down without a fault.
+    panel().SelectItem(0);
+    ASSERT_TRUE(button("Craft").press());
+    world.frames(3, kDt);
+    ASSERT_TRUE(world.engine().loadSceneText(R"({"objects": []})", "empty").ok());
+    world.frames(3, kDt);
 }
 
 TEST_F(Crafting, AProductThatIsNoKindARecipeWithoutButtonOrAnUnknownSelectionIsIgnored) {
