@@ -3,7 +3,7 @@
 //
 // To translate a label, put this component beside its Text in the scene or template, with all six texts:
 //   {"type": "LocalTranslate", "fields": {"English": "Shop", "Russian": "Магазин", "Portuguese": "Loja",
-//     "German": "Laden", "Italian": "Negozio", "Japanese": "ショップ"}}
+//     "German": "Shop", "Italian": "Negozio", "Japanese": "ショップ"}}
 // The label shows its language's text before its first frame and again whenever the language changes.
 
 #include "platform/core/component.h"

@@ -23,31 +23,17 @@ float insideArrow(float u, float v) {
 } // namespace
 
 std::shared_ptr<const platform::ui::Sprite> makeMissionArrow(std::string_view name, std::string& error) {
-    if (name != kMissionArrowSprite) {
-        error = "no sprite named '" + std::string(name) + "'";
-        return nullptr;
-    }
-    auto s = std::make_shared<platform::ui::Sprite>();
-    s->name = std::string(name);
-    s->width = s->height = kSize;
-    s->rgba.resize(size_t{kSize} * kSize * 4);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            // u across from the middle column; v up from the bottom row (rows run from the top).
-            const float u = static_cast<float>(x) + 0.5f - kSize / 2.0f;
-            const float v = static_cast<float>(kSize - 1 - y) + 0.5f;
-            const float depth = insideArrow(u, v);
-            const float alpha = std::clamp(depth + 0.5f, 0.0f, 1.0f);
-            // A dark rim two pixels wide keeps the arrow readable over sky and sand.
-            const float light = std::clamp(depth - 1.5f, 0.0f, 1.0f);
-            uint8_t* p = &s->rgba[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
-            const auto shade = static_cast<uint8_t>(std::lround(40 + 215 * light));
-            p[0] = p[1] = shade;
-            p[2] = static_cast<uint8_t>(std::lround(40 + 175 * light));
-            p[3] = static_cast<uint8_t>(std::lround(255 * alpha));
-        }
-    }
-    return s;
+    return platform::ui::paintSprite(name, kMissionArrowSprite, kSize, error, [](int x, int y, uint8_t* p) {
+        // u across from the middle column; v up from the bottom row (rows run from the top).
+        const float u = static_cast<float>(x) + 0.5f - kSize / 2.0f;
+        const float v = static_cast<float>(kSize - 1 - y) + 0.5f;
+        const float depth = insideArrow(u, v);
+        // A dark rim two pixels wide keeps the arrow readable over sky and sand.
+        const float light = std::clamp(depth - 1.5f, 0.0f, 1.0f);
+        p[0] = p[1] = static_cast<uint8_t>(std::lround(40 + 215 * light));
+        p[2] = static_cast<uint8_t>(std::lround(40 + 175 * light));
+        p[3] = static_cast<uint8_t>(std::lround(255 * std::clamp(depth + 0.5f, 0.0f, 1.0f)));
+    });
 }
 
 void installMissionArrow() { platform::ui::addSpriteRecipe(std::string(kMissionArrowSprite), makeMissionArrow); }

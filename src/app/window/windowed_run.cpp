@@ -11,6 +11,7 @@
 #include "app/window/gl/screenshot.h"
 #include "app/window/gl_window.h"
 #include "app/window/input_bridge.h"
+#include "frontend/localization.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/mixer_backend.h"
 #include "platform/core/engine.h"
@@ -201,10 +202,11 @@ std::optional<int> runWindowed(const Options& options) {
         const FrameView view = collectFrame(engine);
         painter->draw(view, w, h);
         interface->draw(engine, w, h);
-        interface->drawControlsHint(controlsHint(bridge.lastDevice()), controlsHintAlpha(secondsPlayed), w, h);
+        const int langId = Vantor::Localization::Instance ? Vantor::Localization::Instance->langId : 0;
+        interface->drawControlsHint(controlsHint(bridge.lastDevice(), langId), controlsHintAlpha(secondsPlayed), w, h);
         if (advertShowing()) interface->drawAdvertCard(adverts->card().placement, adverts->card().remaining, w, h);
         if (showFps) interface->drawFps(clock.smoothed, w, h);
-        if (paused) interface->drawPauseCard(w, h);
+        if (paused) interface->drawPauseCard(w, h, langId);
         ++drawn;
         if (screenshot && drawn >= options.frames) {
             glFinish();

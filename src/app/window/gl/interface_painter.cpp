@@ -2,6 +2,7 @@
 
 #include "app/window/frame/advert_card.h"
 #include "app/window/frame/image_fill.h"
+#include "app/window/frame/pause_words.h"
 #include "app/window/frame/text_wrap.h"
 #include "app/window/gl/gl_texture.h"
 #include "app/window/gl/shaders.h"
@@ -331,14 +332,15 @@ void InterfacePainter::beginCard(int width, int height, Rect card, float dim, Ve
     frame(card, {1, 1, 1, 0.3f}, 2);
 }
 
-void InterfacePainter::drawPauseCard(int width, int height) {
+void InterfacePainter::drawPauseCard(int width, int height, int langId) {
     const PauseCardLayout l = pauseCardLayout(width, height);
+    const PauseWords words = pauseWords(langId);
     beginCard(width, height, l.card, 0.45f, {0.09f, 0.13f, 0.18f, 0.94f});
     rect(l.resume, {0.2f, 0.5f, 0.35f, 1});
     rect(l.quit, {0.55f, 0.22f, 0.2f, 1});
-    textIn("Paused", {l.card.x, l.card.y + l.card.height - 80, l.card.width, 60}, 30, {1, 1, 1, 1}, 0.5f, 0.5f);
-    textIn("Resume", l.resume, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
-    textIn("Quit", l.quit, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
+    textIn(words.title, {l.card.x, l.card.y + l.card.height - 80, l.card.width, 60}, 30, {1, 1, 1, 1}, 0.5f, 0.5f);
+    textIn(words.resume, l.resume, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
+    textIn(words.quit, l.quit, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
     flush();
     glDisable(GL_BLEND);
 }

@@ -41,8 +41,8 @@ public:
     void drawFps(double frameSeconds, int width, int height);
     /// The controls hint's lines near the bottom of the screen, at opacity `alpha` (0..1).
     void drawControlsHint(std::string_view lines, float alpha, int width, int height);
-    /// The dimmed screen with the pause card (resume, quit).
-    void drawPauseCard(int width, int height);
+    /// The dimmed screen with the pause card (resume, quit), in the language numbered `langId`.
+    void drawPauseCard(int width, int height, int langId = 0);
     /// Which button of the pause card holds `pixel` (bottom-left origin).
     PauseChoice pauseCardHit(platform::Vec2 pixel, int width, int height) const;
     /// The dimmed screen with the advert card: its placement, the seconds left and a Skip button.
