@@ -7,6 +7,7 @@
 #include "combat/mouse_look.h"
 #include "combat/player_attack.h"
 #include "combat/swayc.h"
+#include "combat/weapon_pictures.h"
 #include "inventory/register_types.h"
 #include "platform/core/type_registry.h"
 #include "platform/register_types.h"
@@ -26,6 +27,7 @@ void registerCombatTypes() {
         r.add<PlayerAttack>();
         r.add<HandSwing>();
         r.add<CodeModel>();
+        installWeaponPictureLoader();
     });
 }
 
