@@ -262,6 +262,22 @@ TEST_F(PlayerAttackTest, ATaggedObjectWithoutItsComponentIsAMiss) {
     }
 }
 
+TEST_F(PlayerAttackTest, TheSwingLooksPastTheHandsOwnColliderAndLeavesItAsItWas) {
+    // A collider on the hand's object, across the view: the swing still reaches block A behind it.
+    auto& own = world.object("Player/Camera").addComponent<physics::SphereCollider>();
+    own.center = Vec3(0, 0, 1);
+    own.radius = 0.5f;
+    world.frames(1);
+    swing();
+    EXPECT_EQ(hand().healthEnemy, 5);
+    EXPECT_TRUE(own.enabled());
+    // One that was off stays off.
+    own.setEnabled(false);
+    swing();
+    EXPECT_EQ(hand().healthEnemy, 4);
+    EXPECT_FALSE(own.enabled());
+}
+
 TEST_F(PlayerAttackTest, ASwingHurtsASharkOrAnAnimalByTheToolsDamageAndLeavesTheBlockCounter) {
     struct Case {
         const char* target;
