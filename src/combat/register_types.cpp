@@ -8,6 +8,7 @@
 #include "combat/flarebullet.h"
 #include "combat/flaregun.h"
 #include "combat/flareround.h"
+#include "combat/hand_button.h"
 #include "combat/hand_swing.h"
 #include "combat/mouse_look.h"
 #include "combat/player_attack.h"
@@ -38,6 +39,7 @@ void registerCombatTypes() {
         r.add<swayc>();
         r.add<PlayerAttack>();
         r.add<HandSwing>();
+        r.add<HandButton>();
         r.add<CodeModel>();
         installWeaponPictureLoader();
         r.add<SharkAI>();

@@ -1,5 +1,6 @@
 #include "combat/player_attack.h"
 
+#include "app/register_types.h"
 #include "combat/enemy_ai.h"
 #include "combat/first_person_controller.h"
 #include "combat/register_types.h"
@@ -448,6 +449,27 @@ TEST_F(PlayerAttackTest, PlaySoundPlaysItsClipOnceOnTheHandsOwnSource) {
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].clip, "sounds/click");
     EXPECT_TRUE(plays[0].oneShot);
+}
+
+TEST(PlayerAttackOnThePlayer, HoldingTheToolPictureSwingsTheHandAndBreaksTheBlockAhead) {
+    app::registerAllTypes();
+    testing_support::TestWorld world;
+    // The shipped player on a floor, a stone block 1.5 units ahead of its eye.
+    ASSERT_TRUE(world.load(R"({"objects": [
+      {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [40, 1, 40]}}]},
+      {"name": "Stone", "tag": "Block", "position": [0, 1.85, 1.5], "components": [
+        {"type": "BoxCollider"}, {"type": "Item", "fields": {"itemType": "STONE"}}]},
+      {"template": "templates/Player", "name": "Player", "position": [0, 0.95, 0]}]})"));
+    world.seconds(1);
+    auto& in = world.engine().system<input::InputSystem>();
+    // The picture sits 24 px from the right and 100 px up, 100 px wide, on the 1280 × 720 reference.
+    ASSERT_TRUE(in.beginTouch(0, {1280 - 24 - 50, 100 + 50}).ok());
+    world.seconds(4.2f);
+    ASSERT_TRUE(in.endTouch(0).ok());
+    world.frames(1);
+    EXPECT_EQ(world.engine().find("Stone"), nullptr);
+    EXPECT_EQ(game::BackpackSystem::Instance.get()->backpack.countRes[size_t(*game::counterOf(kStone))], 1);
+    EXPECT_GE(world.object("Player/Camera/Hands/Arm").getComponent<render::Animator>()->triggerCount("Attack"), 6);
 }
 
 } // namespace

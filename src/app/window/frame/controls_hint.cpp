@@ -8,7 +8,8 @@ std::string_view controlsHint(InputDevice device) {
     // Only what the island answers to today.
     switch (device) {
     case InputDevice::Touch:
-        return "Drag on the left half of the screen to walk\nDrag on the right half to look around";
+        return "Drag on the left half of the screen to walk\nDrag on the right half to look around\n"
+               "Hold the picture at the bottom right to swing the hand";
     case InputDevice::Gamepad:
         return "Left stick: walk    Right stick: look    A: jump\nX or right trigger: swing the hand    Start: pause";
     case InputDevice::KeyboardMouse:

@@ -14,7 +14,7 @@ TEST(ControlsHint, NamesTheControlsOfTheDeviceUsedLast) {
         const char *walk, *look, *swing;
     } rows[] = {
         {InputDevice::KeyboardMouse, "WASD", "right mouse button", "Left button or Left Ctrl: swing"},
-        {InputDevice::Touch, "left half", "right half", nullptr}, // no swing control on touch yet
+        {InputDevice::Touch, "left half", "right half", "bottom right to swing"},
         {InputDevice::Gamepad, "Left stick", "Right stick", "right trigger: swing"},
     };
     for (const auto& r : rows) {
@@ -22,9 +22,7 @@ TEST(ControlsHint, NamesTheControlsOfTheDeviceUsedLast) {
         SCOPED_TRACE(hint);
         EXPECT_NE(hint.find(r.walk), std::string::npos);
         EXPECT_NE(hint.find(r.look), std::string::npos);
-        if (r.swing) {
-            EXPECT_NE(hint.find(r.swing), std::string::npos);
-        }
+        EXPECT_NE(hint.find(r.swing), std::string::npos);
     }
 }
 
