@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -257,7 +259,9 @@ TEST(LoaderFuzz, MutatedScenesAndScriptsAreRefusedOrRunNeverCrash) {
     Mutator mutator(static_cast<uint64_t>(envNumber("CASTAWAY_FUZZ_SEED", 11)));
     const std::filesystem::path keep = std::filesystem::path(testing::TempDir()) / "loader_fuzz_case.json";
     // Mutated template files are read from a copy of the checked-in templates, as "Fuzz".
-    const std::filesystem::path library = std::filesystem::path(testing::TempDir()) / "loader_fuzz_assets";
+    // One folder per run, so runs from other checkouts at the same time never share it.
+    const std::filesystem::path library =
+        std::filesystem::path(testing::TempDir()) / ("loader_fuzz_assets." + std::to_string(::getpid()));
     std::filesystem::create_directories(library / "templates");
     std::filesystem::copy(std::filesystem::path(CASTAWAY_ASSET_DIR) / "templates", library / "templates",
                           std::filesystem::copy_options::overwrite_existing);
