@@ -5,12 +5,14 @@
 #include "app/script_runner.h"
 #include "combat/register_types.h"
 #include "frontend/register_types.h"
+#include "gathering/register_types.h"
 #include "inventory/register_types.h"
 #include "platform/register_types.h"
 #include "platform/ui/script_steps.h"
 #include "presentation/register_types.h"
 #include "progression/register_types.h"
 #include "survival/register_types.h"
+#include "world/register_types.h"
 
 namespace app {
 
@@ -20,8 +22,10 @@ void registerAllTypes() {
     game::registerSurvivalTypes();
     game::registerCombatTypes();
     game::registerPresentationTypes();
+    game::registerWorldTypes();
     game::registerFrontendTypes();
     game::registerProgressionTypes();
+    game::registerGatheringTypes();
     registerWindowTypes();
     registerSandboxTypes();
 }

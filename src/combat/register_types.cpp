@@ -1,16 +1,21 @@
 #include "combat/register_types.h"
 
 #include "combat/camera_bob.h"
+#include "combat/code_model.h"
 #include "combat/creature_motion.h"
 #include "combat/enemy_ai.h"
 #include "combat/first_person_controller.h"
 #include "combat/flarebullet.h"
 #include "combat/flaregun.h"
 #include "combat/flareround.h"
+#include "combat/hand_button.h"
+#include "combat/hand_swing.h"
 #include "combat/mouse_look.h"
+#include "combat/player_attack.h"
 #include "combat/rescue.h"
 #include "combat/shark_ai.h"
 #include "combat/swayc.h"
+#include "combat/weapon_pictures.h"
 #include "combat/world_bar.h"
 #include "inventory/register_types.h"
 #include "platform/core/type_registry.h"
@@ -32,6 +37,11 @@ void registerCombatTypes() {
         r.add<FOVKick>();
         r.add<FirstPersonController>();
         r.add<swayc>();
+        r.add<PlayerAttack>();
+        r.add<HandSwing>();
+        r.add<HandButton>();
+        r.add<CodeModel>();
+        installWeaponPictureLoader();
         r.add<SharkAI>();
         r.add<EnemyAI>();
         r.add<CreatureMotion>();
