@@ -1,5 +1,7 @@
 #include "platform/core/transform.h"
 
+#include <algorithm>
+
 #include "platform/core/descriptor.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -23,6 +25,13 @@ void Transform::describe(Descriptor<Transform>& d) {
 
 bool Transform::activeSelf() const { return gameObject().activeSelf(); }
 void Transform::setActiveSelf(bool active) { gameObject().setActive(active); }
+
+uint64_t Transform::lastChange() const {
+    uint64_t last = m_changed;
+    for (const Transform* t = parent(); t; t = t->parent())
+        last = std::max(last, t->m_changed);
+    return last;
+}
 
 void Transform::setLocalPosition(Vec3 p) {
     m_localPosition = p;

@@ -52,16 +52,20 @@ public:
 
     /// Increases whenever any transform changes; physics compares it to skip unchanged syncs.
     static uint64_t changeEpoch() { return s_epoch; }
+    /// The epoch of the last change to this transform or any of its parents: its world pose and scale
+    /// are as they were at any epoch since.
+    uint64_t lastChange() const;
 
 private:
     friend class Engine;
-    void touched() { ++s_epoch; }
+    void touched() { m_changed = ++s_epoch; }
     bool activeSelf() const;
     void setActiveSelf(bool active);
 
     Vec3 m_localPosition{0};
     Quat m_localRotation{1, 0, 0, 0};
     Vec3 m_localScale{1};
+    uint64_t m_changed = 0; ///< the epoch of this transform's own last change
     static inline uint64_t s_epoch = 0;
 };
 

@@ -110,6 +110,7 @@ private:
     bool m_appliedTrigger = false;
     NavMeshArea m_appliedNavArea = NavMeshArea::Ignore;
     std::array<float, 7> m_pose{}; ///< last synced position and rotation
+    uint64_t m_syncedEpoch = 0;    ///< the transform epoch of the last sync (0: never synced)
     uint64_t m_serial;
     bool m_queryable = false;
     bool m_registered = false;

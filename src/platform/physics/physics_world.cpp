@@ -182,6 +182,9 @@ void PhysicsWorld::syncTransforms() {
 bool PhysicsWorld::syncCollider(Collider& c) {
     if (!c.m_object) return false;
     const Transform& t = c.transform();
+    // Nothing on its chain of transforms moved since the last sync: its pose and scale stand.
+    if (c.m_syncedEpoch != 0 && t.lastChange() <= c.m_syncedEpoch) return false;
+    c.m_syncedEpoch = Transform::changeEpoch();
     const Vec3 scale = safeScale(t.lossyScale());
     if (scale != c.m_appliedScale) {
         removeFromWorld(c);
