@@ -27,10 +27,12 @@ struct ParentRect {
     Vec2 pivot{0.5f, 0.5f};
 };
 
-// Applies every RectTransform below `parent` (inactive ones included), handing each level its parent's
-// rectangle instead of looking it up: the same rules as rectSize and rectPivot, with no search by type.
+// Applies every RectTransform below `parent` that is active, handing each level its parent's rectangle
+// instead of looking it up: the same rules as rectSize and rectPivot, with no search by type. A hidden
+// panel is laid out by the first pass after it is shown, before anything draws it or a pointer meets it.
 void layoutChildren(const GameObject& parent, ParentRect rect) {
     for (const auto& child : parent.children()) {
+        if (!child->activeSelf()) continue;
         const RectTransform* first = nullptr;
         bool canvas = false;
         for (const auto& c : child->components()) {
