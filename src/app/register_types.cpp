@@ -9,6 +9,7 @@
 #include "platform/register_types.h"
 #include "platform/ui/script_steps.h"
 #include "presentation/register_types.h"
+#include "save/register_types.h"
 #include "survival/register_types.h"
 
 namespace app {
@@ -20,6 +21,7 @@ void registerAllTypes() {
     game::registerCombatTypes();
     game::registerPresentationTypes();
     game::registerFrontendTypes();
+    game::registerSaveTypes();
     registerWindowTypes();
     registerSandboxTypes();
 }

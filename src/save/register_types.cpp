@@ -1,0 +1,16 @@
+#include "save/register_types.h"
+
+#include "inventory/register_types.h"
+#include "platform/core/type_registry.h"
+#include "save/save_load.h"
+
+namespace game {
+
+void registerSaveTypes() {
+    platform::registerOnce([](platform::TypeRegistry& r) {
+        registerInventoryTypes();
+        r.add<SaveLoad>();
+    });
+}
+
+} // namespace game

@@ -1,0 +1,38 @@
+#include "save/save_owners.h"
+
+#include "inventory/backpack_system.h"
+#include "inventory/item.h"
+#include "save/save_game.h"
+
+namespace game::save_owners {
+
+SaveLimits limits() {
+    SaveLimits l;
+    return l;
+}
+
+// [SECTION] Backpack: "item_id_" + kind
+
+void gatherItems(SaveGame& save) {
+    const BackpackSystem* bag = BackpackSystem::Instance.get();
+    if (!bag) return;
+    const Backpack& b = bag->backpack;
+    for (size_t i = 0; i < b.count.size() && i < b.items.size(); ++i) {
+        const Item* item = b.items[i].get();
+        if (!item) continue;
+        const int kind = static_cast<int>(item->itemType);
+        if (kind < 0 || kind >= SaveGame::kItemKeys) continue;
+        // A kind keeps to one slot; should a scene hold it in two, both counts are kept.
+        int& units = save.items[static_cast<size_t>(kind)];
+        units = platform::saturatingAdd(units, b.count[i]);
+    }
+}
+
+void restoreItems(const SaveGame& save) {
+    BackpackSystem* bag = BackpackSystem::Instance.get();
+    if (!bag) return;
+    for (int n = 0; n < kItemTypeCount; ++n)
+        if (const int v = save.items[static_cast<size_t>(n)]; v > 0) bag->AddItems(static_cast<ItemType>(n), v);
+}
+
+} // namespace game::save_owners

@@ -1,0 +1,21 @@
+#pragma once
+// The save's keys of each owner, one small piece per owner: how its values go into a SaveGame and
+// back. An owner whose component is not in the scene (a headless script, a test snippet) is skipped.
+
+namespace game {
+
+struct SaveGame;
+struct SaveLimits;
+
+namespace save_owners {
+
+/// The limits the live owners set on a read (piece capacity and list, mission chain).
+SaveLimits limits();
+
+/// "item_id_" + kind: the backpack's slot counts.
+void gatherItems(SaveGame& save);
+/// Refills the backpack through AddItems in kind order, which also rebuilds the counters.
+void restoreItems(const SaveGame& save);
+
+} // namespace save_owners
+} // namespace game
