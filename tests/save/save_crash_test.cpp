@@ -6,6 +6,7 @@
 #include "crash_vfs.h"
 #include "platform/core/log.h"
 #include "save/save_game.h"
+#include "save_trials.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -18,98 +19,47 @@ using platform::prefs::PreferenceStore;
 using save_test::SaveScene;
 using save_test::TempFolder;
 using testing_support::CrashVfs;
+using testing_support::QuietLog;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-/// A rich game whose every value depends on `seed`, so two seeds differ in every key.
-SaveGame richSave(int seed, int pieces) {
-    SaveGame g;
-    g.chest = seed % 2 == 1;
-    g.days = 10 + seed;
-    g.coins = 500 * seed;
-    g.exp = seed;
-    g.lvl = 1 + seed;
-    g.mission = seed % 5;
-    for (int n = 0; n < game::kItemTypeCount; ++n)
-        g.items[static_cast<size_t>(n)] = seed * 100 + n;
-    for (int i = 0; i < pieces; ++i)
-        g.pieces.push_back({(seed + i) % 41, {static_cast<float>(i), static_cast<float>(seed), 0.5f}});
-    return g;
-}
-
-uint64_t storedHash(const PreferenceStore& store) {
-    std::vector<std::string> problems;
-    return SaveGame::read(store, {}, problems).stateHash();
-}
-
-/// Silences the store's one-line warnings for the many failures a test provokes on purpose.
-struct QuietLog {
-    QuietLog() { platform::log::setThreshold(platform::log::Level::Error); }
-    ~QuietLog() { platform::log::setThreshold(platform::log::Level::Info); }
-};
-
 } // namespace
+
+TEST(SaveStore, AProcessKilledAtAnyMomentOfSavingLeavesOneWholeEarlierSave) {
+    TempFolder dir;
+    const auto count = testing_support::killTrials(dir.path(), 1000, 21);
+    std::printf("figure save_kill_survived %.4g ratio (%d kills)\n", count.ratio(), count.trials);
+    EXPECT_EQ(count.trials, 1000);
+    EXPECT_EQ(count.survived, count.trials);
+}
 
 TEST(SaveStore, PowerLossAtAnyWriteOrSyncOfASaveLeavesTheOldSaveOrTheNewOne) {
     TempFolder dir;
+    const auto count = testing_support::powerLossTrials(dir.path(), 2000);
+    std::printf("figure powerloss_survived %.4g ratio (%d crash points, %ld operations a save, %d old, %d new)\n",
+                count.ratio(), count.trials, count.operationsPerSave, count.oldSaves, count.newSaves);
+    EXPECT_GE(count.trials, 2000);
+    EXPECT_EQ(count.survived, count.trials);
+    EXPECT_GT(count.oldSaves, 0);
+    EXPECT_GT(count.newSaves, 0);
+}
+
+TEST(SaveStore, TheCrashShimLosesTheWritesOfACommitMadeWithoutSyncs) {
+    TempFolder dir;
     const fs::path file = dir.file("prefs.sqlite");
+    const auto before = testing_support::richSave(1, 40);
     CrashVfs vfs;
     QuietLog quiet;
-    const SaveGame before = richSave(1, 40), after = richSave(2, 64);
-    const fs::path seed = dir.file("before.sqlite");
-    {
-        PreferenceStore s(seed);
-        before.write(s);
-        ASSERT_TRUE(s.flush().ok());
-    }
-    auto writeBefore = [&] {
+    auto restart = [&] {
         for (const char* side : {"", "-journal"})
             fs::remove(file.string() + side);
-        fs::copy_file(seed, file);
+        PreferenceStore s(file);
+        before.write(s);
+        ASSERT_TRUE(s.flush().ok());
         vfs.reset();
     };
-    // How many writes, syncs, truncates and deletes one save makes.
-    writeBefore();
-    {
-        PreferenceStore s(file);
-        after.write(s);
-        ASSERT_TRUE(s.flush().ok());
-    }
-    const long perSave = vfs.operations();
-    ASSERT_GT(perSave, 4);
-
-    int points = 0, survived = 0, sawOld = 0, sawNew = 0;
-    for (uint64_t round = 0; points < 2000; ++round)
-        // The last point cuts the power just after the commit returned.
-        for (long at = 1; at <= perSave + 1; ++at) {
-            writeBefore();
-            vfs.crashAt(at);
-            {
-                PreferenceStore s(file);
-                after.write(s);
-                (void)s.flush();
-            }
-            ASSERT_EQ(vfs.crashed(), at <= perSave) << "crash point " << at;
-            vfs.powerLoss(round * 1000 + static_cast<uint64_t>(at));
-            PreferenceStore back(file);
-            const uint64_t h = storedHash(back);
-            const bool whole = back.openOutcome() == PreferenceStore::OpenOutcome::Loaded &&
-                               (h == before.stateHash() || h == after.stateHash());
-            EXPECT_TRUE(whole) << "crash point " << at << " of round " << round;
-            ++points;
-            survived += whole ? 1 : 0;
-            sawOld += h == before.stateHash() ? 1 : 0;
-            sawNew += h == after.stateHash() ? 1 : 0;
-        }
-    std::printf("figure powerloss_survived %.4g ratio (%d crash points, %ld operations a save, %d old, %d new)\n",
-                static_cast<double>(survived) / points, points, perSave, sawOld, sawNew);
-    EXPECT_GT(sawOld, 0);
-    EXPECT_GT(sawNew, 0);
-
-    // The shim does lose writes: the same kind of commit made without syncs is at times neither the
-    // old save nor the new one.
     auto commitUnsynced = [&] {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -118,21 +68,18 @@ TEST(SaveStore, PowerLossAtAnyWriteOrSyncOfASaveLeavesTheOldSaveOrTheNewOne) {
             SQLITE_OK);
         sqlite3_close(db);
     };
-    writeBefore();
+    restart();
     commitUnsynced();
-    const uint64_t unsyncedNew = storedHash(PreferenceStore(file));
+    const auto unsyncedNew = testing_support::storedSaveHash(file);
     int mixed = 0;
     for (uint64_t round = 0; round < 50; ++round) {
-        writeBefore();
+        restart();
         commitUnsynced();
         vfs.powerLoss(round);
-        PreferenceStore back(file);
-        const uint64_t h = storedHash(back);
-        const bool whole =
-            back.openOutcome() == PreferenceStore::OpenOutcome::Loaded && (h == before.stateHash() || h == unsyncedNew);
-        mixed += whole ? 0 : 1;
+        const auto held = testing_support::storedSaveHash(file);
+        mixed += held == before.stateHash() || held == unsyncedNew ? 0 : 1;
     }
-    EXPECT_GT(mixed, 0) << "a store without syncs never lost a write: the shim tests nothing";
+    EXPECT_GT(mixed, 0) << "without syncs no write was ever lost: the power-loss trials would test nothing";
 }
 
 TEST(SaveLoad, AFailedFileOperationKeepsThePreviousSaveLoadableAndSaysSo) {
