@@ -2,6 +2,7 @@
 
 #include "inventory/register_types.h"
 #include "platform/core/type_registry.h"
+#include "progression/register_types.h"
 #include "save/save_load.h"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 void registerSaveTypes() {
     platform::registerOnce([](platform::TypeRegistry& r) {
         registerInventoryTypes();
+        registerProgressionTypes();
         r.add<SaveLoad>();
     });
 }

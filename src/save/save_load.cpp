@@ -98,6 +98,7 @@ void SaveLoad::loadSaved() {
 SaveGame SaveLoad::gather() const {
     SaveGame save;
     save.chest = chestFound;
+    save_owners::gatherProgression(save);
     save_owners::gatherItems(save);
     return save;
 }
@@ -108,6 +109,7 @@ void SaveLoad::restore(const SaveGame& save) {
         if (key) engine().destroy(*key);
         if (chest) engine().destroy(*chest);
     }
+    save_owners::restoreProgression(save);
     save_owners::restoreItems(save);
 }
 

@@ -2,6 +2,8 @@
 
 #include "inventory/backpack_system.h"
 #include "inventory/item.h"
+#include "progression/experience_controller.h"
+#include "progression/shop_system.h"
 #include "save/save_game.h"
 
 namespace game::save_owners {
@@ -33,6 +35,24 @@ void restoreItems(const SaveGame& save) {
     if (!bag) return;
     for (int n = 0; n < kItemTypeCount; ++n)
         if (const int v = save.items[static_cast<size_t>(n)]; v > 0) bag->AddItems(static_cast<ItemType>(n), v);
+}
+
+// [SECTION] Experience and coins: "exp", "lvl", "coins"
+
+void gatherProgression(SaveGame& save) {
+    if (const ExperienceController* xp = ExperienceController::Instance.get()) {
+        save.exp = xp->curExp();
+        save.lvl = xp->curLvl;
+    }
+    if (const ShopSystem* shop = ShopSystem::Instance.get()) save.coins = shop->coins();
+}
+
+void restoreProgression(const SaveGame& save) {
+    if (ExperienceController* xp = ExperienceController::Instance.get()) {
+        xp->curLvl = save.lvl;
+        xp->setCurExp(save.exp);
+    }
+    if (ShopSystem* shop = ShopSystem::Instance.get()) shop->setCoins(save.coins);
 }
 
 } // namespace game::save_owners

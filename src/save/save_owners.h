@@ -17,5 +17,10 @@ void gatherItems(SaveGame& save);
 /// Refills the backpack through AddItems in kind order, which also rebuilds the counters.
 void restoreItems(const SaveGame& save);
 
+/// "exp", "lvl" and "coins": the experience controller and the shop.
+void gatherProgression(SaveGame& save);
+/// Sets the level, then the points (which runs the level-up rule and the labels), then the coins.
+void restoreProgression(const SaveGame& save);
+
 } // namespace save_owners
 } // namespace game

@@ -7,7 +7,7 @@
 TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
     std::string error;
     auto o = parseArgs({"--headless", "--scene", "Game", "--seed", "42", "--frame-time", "0.02", "--script", "s.json",
-                        "--prefs", "p.sqlite", "--frame-stats"},
+                        "--prefs", "p.sqlite", "--frame-stats", "--continue"},
                        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -17,6 +17,7 @@ TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
     EXPECT_EQ(o->script, "s.json");
     EXPECT_EQ(o->prefs, "p.sqlite");
     EXPECT_TRUE(o->frameStats);
+    EXPECT_TRUE(o->continueGame);
 
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--seed", "-1"}, "--seed needs a non-negative integer, not '-1'"},
