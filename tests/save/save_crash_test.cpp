@@ -25,22 +25,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A sanitizer build forks a process of several gigabytes of shadow memory per kill and runs the store
+// several times slower, so it runs fewer trials (the debug and release builds, and bench/run save, run
+// the full counts).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 250;
+constexpr int kCrashPoints = 700;
+#else
+constexpr int kKills = 1000;
+constexpr int kCrashPoints = 2000;
+#endif
+
 } // namespace
 
 TEST(SaveStore, AProcessKilledAtAnyMomentOfSavingLeavesOneWholeEarlierSave) {
-    TempFolder dir;
-    const auto count = testing_support::killTrials(dir.path(), 1000, 21);
+    // A killed process leaves its writes in the system's cache, so syncs do not matter here: a memory
+    // file system, where there is one, spares the test a thousand rounds of them.
+    std::error_code ec;
+    TempFolder dir(fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path());
+    const auto count = testing_support::killTrials(dir.path(), kKills, 21);
     std::printf("figure save_kill_survived %.4g ratio (%d kills)\n", count.ratio(), count.trials);
-    EXPECT_EQ(count.trials, 1000);
+    EXPECT_EQ(count.trials, kKills);
     EXPECT_EQ(count.survived, count.trials);
 }
 
 TEST(SaveStore, PowerLossAtAnyWriteOrSyncOfASaveLeavesTheOldSaveOrTheNewOne) {
     TempFolder dir;
-    const auto count = testing_support::powerLossTrials(dir.path(), 2000);
+    const auto count = testing_support::powerLossTrials(dir.path(), kCrashPoints);
     std::printf("figure powerloss_survived %.4g ratio (%d crash points, %ld operations a save, %d old, %d new)\n",
                 count.ratio(), count.trials, count.operationsPerSave, count.oldSaves, count.newSaves);
-    EXPECT_GE(count.trials, 2000);
+    EXPECT_GE(count.trials, kCrashPoints);
     EXPECT_EQ(count.survived, count.trials);
     EXPECT_GT(count.oldSaves, 0);
     EXPECT_GT(count.newSaves, 0);

@@ -36,10 +36,9 @@ std::string sceneText() {
 
 } // namespace
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder(const fs::path& base) {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    m_path = fs::temp_directory_path() /
-             ("castaway-save-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    m_path = base / ("castaway-save-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
     std::error_code ec;
     fs::remove_all(m_path, ec);
     fs::create_directories(m_path);

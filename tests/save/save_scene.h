@@ -16,7 +16,8 @@ namespace save_test {
 /// A fresh folder named after the running test, removed with the object.
 class TempFolder {
 public:
-    TempFolder();
+    /// A folder under `base` (the system's temporary folder by default).
+    explicit TempFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path());
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
