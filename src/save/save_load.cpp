@@ -36,7 +36,11 @@ void SaveLoad::onDestroy() {
 }
 
 void SaveLoad::start() {
-    if (isLoad) loadSaved();
+    if (!isLoad) return;
+    // Used up by this restore: a Restart from inside the continued game then starts afresh, as it
+    // must, without the scene-flow buttons having to know this component.
+    isLoad = false;
+    loadSaved();
 }
 
 void SaveLoad::ChestOpened() { chestFound = true; }

@@ -22,7 +22,7 @@ public:
 
     /// The live save component.
     static inline platform::EngineRef<SaveLoad> Instance;
-    /// Continue mode: the next game scene restores the save. It outlives scene loads.
+    /// Continue mode: the next game scene restores the save. It outlives scene loads until a restore uses it.
     static inline platform::EngineLocal<bool> isLoad{false};
 
     /// The progress read-out; its parent object is the read-out panel, shown only while it runs.

@@ -71,4 +71,11 @@ TEST_F(ContinueTest, TheSaveButtonThenContinueGivesTheSavedState) {
     EXPECT_EQ(game::ExperienceController::Instance->curLvl, 3);
     EXPECT_EQ(game::ExperienceController::Instance->curExp(), 11);
     EXPECT_EQ(game::BackpackSystem::Instance->backpack.countRes[13], 2) << "counters rebuilt from the slots";
+
+    // The death panel's Restart from inside the continued game starts a fresh one.
+    EXPECT_FALSE(game::SaveLoad::isLoad.in(*engine));
+    engine->loadScene("Game");
+    for (int i = 0; i < 3; ++i)
+        engine->frame(1.0f / 60);
+    EXPECT_EQ(game::ShopSystem::Instance->coins(), 0);
 }
