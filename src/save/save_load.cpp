@@ -86,8 +86,8 @@ void SaveLoad::loadSaved() {
     auto& store = engine().system<platform::prefs::Preferences>().store();
     if (!SaveGame::present(store)) {
         const bool damaged = store.openOutcome() == platform::prefs::PreferenceStore::OpenOutcome::MovedAside;
-        const std::string line = damaged ? "The saved game was damaged and is kept aside; a new game starts"
-                                         : "There is no saved game yet; a new game starts";
+        const std::string line = damaged ? "The saved game was damaged and is kept aside: a new game starts"
+                                         : "There is no saved game yet: a new game starts";
         platform::log::warning(line + ".");
         startRoutine(ShowLine(line));
         return;
