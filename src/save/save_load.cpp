@@ -17,6 +17,13 @@ constexpr int kSteps = 20;
 /// How long a one-line message (a failed save, no game to continue) stays. [Units: s]
 constexpr float kLineSeconds = 3.0f;
 
+/// The last part of a store error ("cannot be written: database or disk is full" gives "database or
+/// disk is full"): what the player can act on, short enough for the read-out's one line.
+std::string reasonOf(const std::string& error) {
+    const size_t colon = error.rfind(": ");
+    return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
 } // namespace
 
 void SaveLoad::describe(platform::Descriptor<SaveLoad>& d) {
@@ -56,7 +63,7 @@ void SaveLoad::Save() {
         return;
     }
     platform::log::warning("The game could not be saved: " + committed.error);
-    startRoutine(ShowLine("Saving failed: " + committed.error));
+    startRoutine(ShowLine("Saving failed: " + reasonOf(committed.error)));
 }
 
 platform::Routine SaveLoad::FadeText() {

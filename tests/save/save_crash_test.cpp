@@ -134,6 +134,13 @@ TEST(SaveLoad, AFailedFileOperationKeepsThePreviousSaveLoadableAndSaysSo) {
             game.save().Save();
             ASSERT_TRUE(game.readout());
             const bool failed = game.readout()->rfind("Saving failed: ", 0) == 0;
+            if (failed) {
+                // The store's own words for the fault (a file that cannot be opened has its own).
+                const std::string line = *game.readout();
+                EXPECT_TRUE(line == std::string("Saving failed: ") + sqlite3_errstr(code) ||
+                            line == std::string("Saving failed: ") + sqlite3_errstr(SQLITE_CANTOPEN))
+                    << line;
+            }
             failedSaves += failed ? 1 : 0;
             game.world.frames(30);
             EXPECT_EQ(game.bag().backpack.count[0], 9) << "the game runs on";
