@@ -44,8 +44,10 @@ TEST(SaveStore, AProcessKilledAtAnyMomentOfSavingLeavesOneWholeEarlierSave) {
     std::error_code ec;
     TempFolder dir(fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path());
     const auto count = testing_support::killTrials(dir.path(), kKills, 21);
-    std::printf("figure save_kill_survived %.4g ratio (%d kills)\n", count.ratio(), count.trials);
+    std::printf("figure save_kill_survived %.4g ratio (%d kills, %d inside a save)\n", count.ratio(), count.trials,
+                count.interrupted);
     EXPECT_EQ(count.trials, kKills);
+    EXPECT_GT(count.interrupted, 0) << "no kill landed inside a save: the test tests nothing";
     EXPECT_EQ(count.survived, count.trials);
 }
 

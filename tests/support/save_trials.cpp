@@ -92,21 +92,26 @@ TrialCount killTrials(const fs::path& dir, int kills, uint64_t seed) {
         close(pipeEnds[1]);
         // Let the child begin one to three saves, then kill it after a random stretch of work of our own.
         const int wait = 1 + static_cast<int>(rng() % 3);
-        uint64_t h = 0;
-        for (int i = 0; i < wait && read(pipeEnds[0], &h, sizeof h) == static_cast<ssize_t>(sizeof h); ++i)
+        uint64_t h = 0, last = 0;
+        for (int i = 0; i < wait && read(pipeEnds[0], &h, sizeof h) == static_cast<ssize_t>(sizeof h); ++i) {
             begun.insert(h);
+            last = h;
+        }
         volatile uint64_t sink = 0;
         for (uint64_t spin = rng() % 400000; spin > 0; --spin)
             sink = sink + spin;
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        while (read(pipeEnds[0], &h, sizeof h) == static_cast<ssize_t>(sizeof h))
+        while (read(pipeEnds[0], &h, sizeof h) == static_cast<ssize_t>(sizeof h)) {
             begun.insert(h);
+            last = h;
+        }
         close(pipeEnds[0]);
         const auto held = storedSaveHash(file);
         ++count.trials;
         count.survived += held && begun.count(*held) ? 1 : 0;
+        count.interrupted += held && *held != last ? 1 : 0;
     }
     return count;
 }

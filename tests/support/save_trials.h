@@ -29,8 +29,9 @@ std::optional<uint64_t> storedSaveHash(const std::filesystem::path& file);
 struct TrialCount {
     int trials = 0;
     int survived = 0;
-    int oldSaves = 0; ///< power loss: trials that kept the previous save
-    int newSaves = 0; ///< power loss: trials that kept the new one
+    int oldSaves = 0;    ///< power loss: trials that kept the previous save
+    int newSaves = 0;    ///< power loss: trials that kept the new one
+    int interrupted = 0; ///< kills: trials whose last begun save had not committed (the kill landed inside it)
     long operationsPerSave = 0;
     double ratio() const { return trials > 0 ? static_cast<double>(survived) / trials : 0; }
 };
