@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
 #include "save/save_load.h"
+#include "platform/services/device_language.h"
 
 #include <cstdlib>
 
@@ -25,6 +26,7 @@ platform::Status setUpEngine(platform::Engine& engine, const Options& options, c
         prefs = platform::prefs::PreferenceStore::defaultPath();
     engine.system<platform::prefs::Preferences>().setPath(prefs);
     game::SaveLoad::isLoad.in(engine) = options.continueGame;
+    if (options.lang) engine.system<platform::services::DeviceLanguage>().choose(*options.lang);
     if (!options.sceneFile.empty()) return engine.loadSceneFile(options.sceneFile);
     return engine.loadSceneNow(options.scene.empty() ? defaultScene : options.scene);
 }

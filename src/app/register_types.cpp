@@ -5,6 +5,7 @@
 #include "app/script_runner.h"
 #include "combat/register_types.h"
 #include "frontend/register_types.h"
+#include "gathering/register_types.h"
 #include "inventory/register_types.h"
 #include "platform/register_types.h"
 #include "platform/ui/script_steps.h"
@@ -24,6 +25,7 @@ void registerAllTypes() {
     game::registerFrontendTypes();
     game::registerProgressionTypes();
     game::registerSaveTypes();
+    game::registerGatheringTypes();
     registerWindowTypes();
     registerSandboxTypes();
 }
