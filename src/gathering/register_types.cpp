@@ -6,13 +6,17 @@
 #include "gathering/box_air.h"
 #include "gathering/box_items.h"
 #include "gathering/box_system.h"
+#include "gathering/chest.h"
 #include "gathering/hook_system.h"
 #include "gathering/line_script.h"
 #include "gathering/particle_invoke.h"
+#include "gathering/raycast_items.h"
+#include "gathering/tree_system.h"
 #include "inventory/register_types.h"
 #include "platform/core/type_registry.h"
 #include "platform/register_types.h"
 #include "progression/register_types.h"
+#include "survival/register_types.h"
 
 namespace game {
 
@@ -21,6 +25,7 @@ void registerGatheringTypes() {
         platform::registerTypes();
         registerInventoryTypes();
         registerProgressionTypes();
+        registerSurvivalTypes();
         registerCombatTypes();
         r.add<BoxItems>();
         r.add<BoxSystem>();
@@ -30,6 +35,11 @@ void registerGatheringTypes() {
         r.add<BoxAir>();
         r.add<AirPlane>();
         r.add<AirPlaneSystem>();
+        r.add<RaycastItems>();
+        r.add<TreeSystem>();
+        r.add<Chest>();
+        r.add<Key>();
+        r.add<ChestKey>();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "save/register_types.h"
 
+#include "gathering/register_types.h"
 #include "inventory/register_types.h"
 #include "platform/core/type_registry.h"
 #include "progression/register_types.h"
@@ -11,6 +12,7 @@ void registerSaveTypes() {
     platform::registerOnce([](platform::TypeRegistry& r) {
         registerInventoryTypes();
         registerProgressionTypes();
+        registerGatheringTypes();
         r.add<SaveLoad>();
     });
 }

@@ -1,5 +1,6 @@
 #include "save/save_load.h"
 
+#include "gathering/chest.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/preferences.h"
@@ -31,9 +32,7 @@ void SaveLoad::describe(platform::Descriptor<SaveLoad>& d) {
     d.field("saveText", &Self::saveText)
         .field("key", &Self::key)
         .field("chest", &Self::chest)
-        .field("chestFound", &Self::chestFound)
-        .method("Save", &Self::Save)
-        .method("ChestOpened", &Self::ChestOpened);
+        .method("Save", &Self::Save);
 }
 
 void SaveLoad::awake() { Instance = this; }
@@ -49,8 +48,6 @@ void SaveLoad::start() {
     isLoad = false;
     loadSaved();
 }
-
-void SaveLoad::ChestOpened() { chestFound = true; }
 
 void SaveLoad::Save() {
     auto& prefs = engine().system<platform::prefs::Preferences>();
@@ -108,18 +105,14 @@ void SaveLoad::loadSaved() {
 
 SaveGame SaveLoad::gather() const {
     SaveGame save;
-    save.chest = chestFound;
+    save_owners::gatherChest(save);
     save_owners::gatherProgression(save);
     save_owners::gatherItems(save);
     return save;
 }
 
 void SaveLoad::restore(const SaveGame& save) {
-    chestFound = save.chest;
-    if (save.chest) {
-        if (key) engine().destroy(*key);
-        if (chest) engine().destroy(*chest);
-    }
+    save_owners::restoreChest(save, engine(), chest.get(), key.get());
     save_owners::restoreProgression(save);
     save_owners::restoreItems(save);
 }

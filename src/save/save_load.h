@@ -3,6 +3,7 @@
 // transaction committed before the read-out says 100%, and restores it before the first frame of a
 // continued game.
 
+#include "gathering/chest.h"
 #include "platform/core/component.h"
 #include "platform/core/descriptor.h"
 #include "platform/core/engine_local.h"
@@ -27,13 +28,10 @@ public:
 
     /// The progress read-out; its parent object is the read-out panel, shown only while it runs.
     platform::Ref<platform::ui::Text> saveText;
-    /// The chest key object, removed when a continued game has the chest found.
-    platform::Ref<platform::GameObject> key;
-    /// The treasure chest object, removed likewise.
-    platform::Ref<platform::GameObject> chest;
-    /// True once the chest has been opened in this game or in the game it continues. The chest's
-    /// object is destroyed when it opens, so the found state lives here and every save writes it.
-    bool chestFound = false;
+    /// The treasure chest's key and the chest, removed when a continued game has the chest opened.
+    /// Unset, they are the scene's one Key and one Chest.
+    platform::Ref<Key> key;
+    platform::Ref<Chest> chest;
 
     void awake() override;
     void start() override;
@@ -41,8 +39,6 @@ public:
 
     /// The save button's handler: gathers the game, writes every key and commits them at once.
     void Save();
-    /// Called by the chest when it opens: the next save records it as found.
-    void ChestOpened();
     /// The progress read-out: twenty rising percentages, then "Saving...100%!" for a second.
     platform::Routine FadeText();
 

@@ -1,7 +1,9 @@
 #include "save/save_owners.h"
 
+#include "gathering/chest.h"
 #include "inventory/backpack_system.h"
 #include "inventory/item.h"
+#include "platform/core/engine.h"
 #include "progression/experience_controller.h"
 #include "progression/shop_system.h"
 #include "save/save_game.h"
@@ -11,6 +13,19 @@ namespace game::save_owners {
 SaveLimits limits() {
     SaveLimits l;
     return l;
+}
+
+// [SECTION] Treasure chest: "chest"
+
+void gatherChest(SaveGame& save) { save.chest = Chest::opened(); }
+
+void restoreChest(const SaveGame& save, platform::Engine& engine, Chest* chest, Key* key) {
+    Chest::setOpened(save.chest);
+    if (!save.chest) return;
+    if (!chest) chest = engine.findObjectOfType<Chest>();
+    if (!key) key = engine.findObjectOfType<Key>();
+    if (chest) chest->Destroy();
+    if (key) key->Destroy();
 }
 
 // [SECTION] Backpack: "item_id_" + kind

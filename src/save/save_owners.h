@@ -2,8 +2,14 @@
 // The save's keys of each owner, one small piece per owner: how its values go into a SaveGame and
 // back. An owner whose component is not in the scene (a headless script, a test snippet) is skipped.
 
+namespace platform {
+class Engine;
+}
+
 namespace game {
 
+class Chest;
+class Key;
 struct SaveGame;
 struct SaveLimits;
 
@@ -11,6 +17,12 @@ namespace save_owners {
 
 /// The limits the live owners set on a read (piece capacity and list, mission chain).
 SaveLimits limits();
+
+/// "chest": whether this game's treasure chest was opened, as the chest keeps it (the opened chest is gone).
+void gatherChest(SaveGame& save);
+/// Marks the chest opened and removes `chest` and `key` (`engine`'s one Chest and Key when null) when the
+/// save says so.
+void restoreChest(const SaveGame& save, platform::Engine& engine, Chest* chest, Key* key);
 
 /// "item_id_" + kind: the backpack's slot counts.
 void gatherItems(SaveGame& save);

@@ -92,8 +92,9 @@ TEST(SaveLoad, AnOpenedChestStaysOpenedAcrossContinuesAndANewGameSavesItClosed) 
     const auto file = dir.file("prefs.sqlite");
     {
         SaveScene game(file);
+        // Opened as the chest does it: marked, and gone.
+        game::Chest::setOpened(true);
         game.world.engine().destroy(game.world.object("Chest"));
-        game.save().ChestOpened();
         game.world.frames(1);
         game.save().Save();
     }
@@ -126,7 +127,7 @@ TEST(SaveLoad, SaveContinueSaveWritesTheSameKeysAndTheSameState) {
         game.bag().AddItems(ItemType::WOOD, 7);
         game.bag().AddItems(ItemType::FLARE, 1);
         game.bag().AddItems(ItemType::STONE, 12);
-        game.save().ChestOpened();
+        game::Chest::setOpened(true);
         game.save().Save();
         first = saveKeys(game.store());
         hash = game.save().gather().stateHash();

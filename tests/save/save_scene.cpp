@@ -28,9 +28,10 @@ std::string sceneText() {
             o["children"].push_back(platform::Json::parse(R"({"name": "SavePanel", "active": false, "children": [
                 {"name": "Text", "components": [{"type": "Text"}]}]})"));
     scene["objects"].push_back(platform::Json::parse(R"({"name": "SaveGame", "components": [{"type": "SaveLoad",
-        "fields": {"saveText": "Canvas/SavePanel/Text:Text", "key": "Key", "chest": "Chest"}}]})"));
-    scene["objects"].push_back(platform::Json::parse(R"({"name": "Chest"})"));
-    scene["objects"].push_back(platform::Json::parse(R"({"name": "Key"})"));
+        "fields": {"saveText": "Canvas/SavePanel/Text:Text", "key": "Key:Key", "chest": "Chest:Chest"}}]})"));
+    scene["objects"].push_back(platform::Json::parse(R"({"name": "Chest", "components": [{"type": "Chest"}]})"));
+    scene["objects"].push_back(platform::Json::parse(
+        R"({"name": "Key", "components": [{"type": "Key", "fields": {"chest": "Chest:Chest"}}]})"));
     return scene.dump();
 }
 
