@@ -42,11 +42,7 @@ void SaveLoad::onDestroy() {
 }
 
 void SaveLoad::start() {
-    if (!isLoad) return;
-    // Used up by this restore: a Restart from inside the continued game then starts afresh, as it
-    // must, without the scene-flow buttons having to know this component.
-    isLoad = false;
-    loadSaved();
+    if (isLoad) loadSaved();
 }
 
 void SaveLoad::Save() {
@@ -108,6 +104,7 @@ SaveGame SaveLoad::gather() const {
     save_owners::gatherChest(save);
     save_owners::gatherProgression(save);
     save_owners::gatherItems(save);
+    save_owners::gatherMission(save);
     return save;
 }
 
@@ -115,6 +112,7 @@ void SaveLoad::restore(const SaveGame& save) {
     save_owners::restoreChest(save, engine(), chest.get(), key.get());
     save_owners::restoreProgression(save);
     save_owners::restoreItems(save);
+    save_owners::restoreMission(save);
 }
 
 } // namespace game

@@ -23,7 +23,8 @@ public:
 
     /// The live save component.
     static inline platform::EngineRef<SaveLoad> Instance;
-    /// Continue mode: the next game scene restores the save. It outlives scene loads until a restore uses it.
+    /// Continue mode: each game scene loaded while it is set restores the save. It outlives scene loads;
+    /// the title's Continue sets it, Restart and the way back to the title clear it.
     static inline platform::EngineLocal<bool> isLoad{false};
 
     /// The progress read-out; its parent object is the read-out panel, shown only while it runs.

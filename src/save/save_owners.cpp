@@ -5,13 +5,18 @@
 #include "inventory/item.h"
 #include "platform/core/engine.h"
 #include "progression/experience_controller.h"
+#include "progression/mission_manager.h"
 #include "progression/shop_system.h"
 #include "save/save_game.h"
+
+#include <algorithm>
 
 namespace game::save_owners {
 
 SaveLimits limits() {
     SaveLimits l;
+    if (const MissionManager* missions = MissionManager::Instance.get())
+        l.lastMission = std::max(0, static_cast<int>(missions->missionDescription.size()) - 1);
     return l;
 }
 
@@ -68,6 +73,16 @@ void restoreProgression(const SaveGame& save) {
         xp->setCurExp(save.exp);
     }
     if (ShopSystem* shop = ShopSystem::Instance.get()) shop->setCoins(save.coins);
+}
+
+// [SECTION] Missions: "mission"
+
+void gatherMission(SaveGame& save) {
+    if (const MissionManager* missions = MissionManager::Instance.get()) save.mission = missions->currentMission;
+}
+
+void restoreMission(const SaveGame& save) {
+    if (MissionManager* missions = MissionManager::Instance.get()) missions->LoadCurrentMission(save.mission);
 }
 
 } // namespace game::save_owners

@@ -34,5 +34,10 @@ void gatherProgression(SaveGame& save);
 /// Sets the level, then the points (which runs the level-up rule and the labels), then the coins.
 void restoreProgression(const SaveGame& save);
 
+/// "mission": the mission chain's current mission.
+void gatherMission(SaveGame& save);
+/// Makes the saved mission current and shows it.
+void restoreMission(const SaveGame& save);
+
 } // namespace save_owners
 } // namespace game

@@ -2,6 +2,7 @@
 // on the interface writes the game, and --continue brings back the same saved state.
 
 #include "app/engine_setup.h"
+#include "frontend/menu_manager.h"
 #include "inventory/backpack_system.h"
 #include "platform/core/engine.h"
 #include "platform/ui/script_steps.h"
@@ -28,11 +29,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     /// Starts the Game scene on the test's store, continued or new.
-    std::unique_ptr<platform::Engine> run(bool continued) {
+    std::unique_ptr<platform::Engine> run(bool continued, const char* scene = "Game") {
         auto engine = std::make_unique<platform::Engine>(1);
         app::Options options;
         options.headless = true;
-        options.scene = "Game";
+        options.scene = scene;
         options.prefs = (dir / "prefs.sqlite").string();
         options.continueGame = continued;
         options.assets = CASTAWAY_ASSET_DIR;
@@ -72,10 +73,26 @@ TEST_F(ContinueTest, TheSaveButtonThenContinueGivesTheSavedState) {
     EXPECT_EQ(game::ExperienceController::Instance->curExp(), 11);
     EXPECT_EQ(game::BackpackSystem::Instance->backpack.countRes[13], 2) << "counters rebuilt from the slots";
 
-    // The death panel's Restart from inside the continued game starts a fresh one.
+    // Restart from inside the continued game starts a fresh one.
+    game::MenuManager::restartGame(*engine);
     EXPECT_FALSE(game::SaveLoad::isLoad.in(*engine));
-    engine->loadScene("Game");
     for (int i = 0; i < 3; ++i)
         engine->frame(1.0f / 60);
     EXPECT_EQ(game::ShopSystem::Instance->coins(), 0);
+}
+
+TEST_F(ContinueTest, TheTitlesContinueButtonLoadsTheSavedGame) {
+    {
+        auto engine = run(false);
+        game::ShopSystem::Instance->setCoins(321);
+        game::SaveLoad::Instance->Save();
+    }
+    auto engine = run(false, "Menu");
+    std::string error;
+    ASSERT_TRUE(platform::ui::applyScriptStep(*engine, {{"click", "Canvas/Menu/Continue"}}, error)) << error;
+    for (int i = 0; i < 3; ++i)
+        engine->frame(1.0f / 60);
+    EXPECT_EQ(engine->sceneName(), "Game");
+    ASSERT_TRUE(game::ShopSystem::Instance);
+    EXPECT_EQ(game::ShopSystem::Instance->coins(), 321);
 }
