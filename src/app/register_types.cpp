@@ -13,6 +13,7 @@
 #include "progression/register_types.h"
 #include "save/register_types.h"
 #include "survival/register_types.h"
+#include "world/register_types.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ void registerAllTypes() {
     game::registerSurvivalTypes();
     game::registerCombatTypes();
     game::registerPresentationTypes();
+    game::registerWorldTypes();
     game::registerFrontendTypes();
     game::registerProgressionTypes();
     game::registerSaveTypes();

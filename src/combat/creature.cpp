@@ -46,6 +46,11 @@ std::string checkMaxHealth(float maxHealth) {
                      " (the health bar divides by it)";
 }
 
+std::string maxHealthLoadError(float maxHealth) {
+    const std::string problem = checkMaxHealth(maxHealth);
+    return problem.empty() ? problem : "maxHealth: " + problem;
+}
+
 void giveKillReward() {
     if (BackpackSystem* backpack = BackpackSystem::Instance.get()) backpack->AddItems(ItemType::MEAT, 1);
     if (ExperienceController* experience = ExperienceController::Instance.get()) experience->addExp(1);

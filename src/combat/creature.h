@@ -30,6 +30,8 @@ float healthFraction(float health, float maxHealth);
 
 /// The scene files' check of a creature's `maxHealth`: the bar divides by it.
 std::string checkMaxHealth(float maxHealth);
+/// The same for a component whose file leaves `maxHealth` out (it would die at start), naming the field.
+std::string maxHealthLoadError(float maxHealth);
 
 /// One MEAT into the backpack and one experience point, each only when its Instance exists.
 void giveKillReward();

@@ -38,10 +38,14 @@ void CreatureMotion::start() {
     m_rest = {restOf(tail), restOf(body)};
     for (const auto& leg : legs)
         m_rest.push_back(restOf(leg));
+    m_applied.assign(m_rest.size(), 0);
 }
 
 void CreatureMotion::swing(const platform::Ref<platform::Transform>& part, size_t rest, Vec3 axis, float degrees) {
-    if (part && rest < m_rest.size()) part->setLocalRotation(m_rest[rest] * platform::angleAxis(degrees, axis));
+    // A part already in this pose is left alone: a moved transform costs every physics sync that follows.
+    if (!part || rest >= m_rest.size() || m_applied[rest] == degrees) return;
+    m_applied[rest] = degrees;
+    part->setLocalRotation(m_rest[rest] * platform::angleAxis(degrees, axis));
 }
 
 void CreatureMotion::lateUpdate() {
@@ -64,9 +68,12 @@ void CreatureMotion::lateUpdate() {
     const float lunge = lungeAngle * std::sin(std::numbers::pi_v<float> * m_lungeLeft / kLungeSeconds);
     if (m_fallen >= 0) m_fallen += dt;
     const float fall = m_fallen >= 0 ? kFallRoll * std::min(1.0f, m_fallen / kFallSeconds) : 0;
-    if (body && m_rest.size() > 1)
+    if (body && m_rest.size() > 1 && (fall != m_bodyFall || lunge != m_applied[1])) {
+        m_bodyFall = fall;
+        m_applied[1] = lunge;
         body->setLocalRotation(m_rest[1] * platform::angleAxis(fall, platform::kForward) *
                                platform::angleAxis(lunge, platform::kRight));
+    }
 }
 
 } // namespace game

@@ -40,6 +40,8 @@ private:
     void swing(const platform::Ref<platform::Transform>& part, size_t rest, platform::Vec3 axis, float degrees);
 
     std::vector<platform::Quat> m_rest; ///< tail, body, then the legs
+    std::vector<float> m_applied;       ///< the angle each part was last set to, in the same order [Units: degrees]
+    float m_bodyFall = 0;               ///< the body's last roll [Units: degrees]
     float m_stridePhase = 0;
     float m_lungeLeft = 0;
     float m_fallen = -1; ///< seconds since "Death", below 0 while alive

@@ -35,10 +35,7 @@ void EnemyAI::describe(platform::Descriptor<EnemyAI>& d) {
         .method("HideHp", &EnemyAI::HideHp);
 }
 
-std::string EnemyAI::loadError() {
-    const std::string problem = creature::checkMaxHealth(maxHealth);
-    return problem.empty() ? problem : "maxHealth: " + problem;
-}
+std::string EnemyAI::loadError() { return creature::maxHealthLoadError(maxHealth); }
 
 void EnemyAI::setCurHealth(float value) {
     _curHealth = value;

@@ -63,9 +63,11 @@ public:
     void Patrol();
     /// A point within `radius` along x and z, 25 units above the animal.
     platform::Vec3 RandomPos();
+    /// "isWalk" on, and off.
     void AnimStart();
     void AnimStop();
 
+    /// Read-only for dumps and tests: the death flag and the last patrol destination.
     bool isDeath() const { return m_isDeath; }
     platform::Vec3 enemyDest() const { return m_enemyDest; }
 

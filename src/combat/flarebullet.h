@@ -31,6 +31,7 @@ public:
     /// Marks the burning time: true for `flareTimer` seconds.
     platform::Routine flareLightoff();
 
+    /// True while the flare burns (before its fade).
     bool burning() const { return myCoroutine; }
 
     void start() override;

@@ -33,8 +33,8 @@ float HandSwing::tiltAt(float t, bool cast) const {
     if (!(length > 0) || t < 0 || t >= length) return 0;
     const float p = t / length;
     // Wind back a little, strike through, then come home; a cast winds further and flicks less.
-    const float back = cast ? -50.0f : -25.0f, forward = cast ? castAngle : swingAngle;
-    const float windEnd = cast ? 0.35f : 0.25f, strikeEnd = cast ? 0.5f : 0.5f;
+    const float back = -(cast ? kCastWindBack : kSwingWindBack), forward = cast ? castAngle : swingAngle;
+    const float windEnd = cast ? 0.35f : 0.25f, strikeEnd = 0.5f;
     if (p < windEnd) return ease(0, back, p / windEnd);
     if (p < strikeEnd) return ease(back, forward, (p - windEnd) / (strikeEnd - windEnd));
     return ease(forward, 0, (p - strikeEnd) / (1 - strikeEnd));

@@ -14,6 +14,10 @@ class HandSwing final : public platform::Component {
 public:
     static void describe(platform::Descriptor<HandSwing>& d);
 
+    /// How far a chop and a cast wind back before they strike. [Units: degrees]
+    static constexpr float kSwingWindBack = 25;
+    static constexpr float kCastWindBack = 50;
+
     float swingSeconds = 0.45f; ///< [Units: s]
     float swingAngle = 55;      ///< forward tilt at the strike [Units: degrees]
     float castSeconds = 1.0f;   ///< [Units: s]

@@ -1,6 +1,9 @@
 #include "combat/player_attack.h"
 
+#include "combat/enemy_ai.h"
 #include "combat/first_person_controller.h"
+#include "combat/flaregun.h"
+#include "combat/shark_ai.h"
 #include "inventory/backpack_system.h"
 #include "inventory/item.h"
 #include "inventory/view_ray.h"
@@ -193,7 +196,18 @@ void PlayerAttack::Attack() {
 }
 
 bool PlayerAttack::hitCreature(platform::GameObject& target) {
-    (void)target;
+    const float damage = damageWeapon * 10 + 10;
+    if (target.compareTag("Enemy")) {
+        if (SharkAI* shark = target.getComponent<SharkAI>()) {
+            shark->setCurHealth(shark->curHealth() - damage);
+            return true;
+        }
+    } else if (target.compareTag("Animal")) {
+        if (EnemyAI* animal = target.getComponent<EnemyAI>()) {
+            animal->setCurHealth(animal->curHealth() - damage);
+            return true;
+        }
+    }
     return false;
 }
 
@@ -245,6 +259,7 @@ platform::Routine PlayerAttack::ThrowFishing() {
 
 platform::Routine PlayerAttack::ThrowFlare() {
     readyFlare = false;
+    if (flaregun* gun = flaregun::Instance.get()) gun->Shoot();
     co_await platform::wait(kFlareReloadSeconds);
     readyFlare = true;
 }

@@ -8,12 +8,14 @@
 #include "combat/flarebullet.h"
 #include "combat/flaregun.h"
 #include "combat/flareround.h"
+#include "combat/hand_button.h"
 #include "combat/hand_swing.h"
 #include "combat/mouse_look.h"
 #include "combat/player_attack.h"
 #include "combat/rescue.h"
 #include "combat/shark_ai.h"
 #include "combat/swayc.h"
+#include "combat/weapon_pictures.h"
 #include "combat/world_bar.h"
 #include "inventory/register_types.h"
 #include "platform/core/type_registry.h"
@@ -37,7 +39,9 @@ void registerCombatTypes() {
         r.add<swayc>();
         r.add<PlayerAttack>();
         r.add<HandSwing>();
+        r.add<HandButton>();
         r.add<CodeModel>();
+        installWeaponPictureLoader();
         r.add<SharkAI>();
         r.add<EnemyAI>();
         r.add<CreatureMotion>();

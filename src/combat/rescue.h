@@ -36,6 +36,7 @@ public:
     /// The timed sequence that RescueOn starts.
     platform::Routine Fade();
 
+    /// True when RescueOn would start the sequence.
     bool ready() const { return isReady; }
 
     void awake() override;

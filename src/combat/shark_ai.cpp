@@ -33,10 +33,7 @@ void SharkAI::describe(platform::Descriptor<SharkAI>& d) {
         .method("Hide", &SharkAI::Hide);
 }
 
-std::string SharkAI::loadError() {
-    const std::string problem = creature::checkMaxHealth(maxHealth);
-    return problem.empty() ? problem : "maxHealth: " + problem;
-}
+std::string SharkAI::loadError() { return creature::maxHealthLoadError(maxHealth); }
 
 void SharkAI::setCurHealth(float value) {
     _curHealth = value;

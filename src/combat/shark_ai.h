@@ -65,6 +65,7 @@ public:
     /// Turns towards `tr`.
     void LookAt(const platform::Transform& tr);
 
+    /// Read-only for dumps and tests: the chase flag, the death flag and the patrol point.
     bool isChasing() const { return m_isChasing; }
     bool isDeath() const { return m_isDeath; }
     platform::Vec3 randomPos() const { return m_randomPos; }

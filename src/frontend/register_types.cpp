@@ -1,5 +1,8 @@
 #include "frontend/register_types.h"
 
+#include "frontend/ads.h"
+#include "frontend/advertisement.h"
+#include "frontend/advertisement_so.h"
 #include "frontend/flag_pictures.h"
 #include "frontend/local_translate.h"
 #include "frontend/localization.h"
@@ -7,14 +10,18 @@
 #include "frontend/menu_manager.h"
 #include "frontend/move_cam_menu.h"
 #include "frontend/settings.h"
+#include "inventory/register_types.h"
 #include "platform/core/type_registry.h"
 #include "platform/register_types.h"
+#include "survival/register_types.h"
 
 namespace game {
 
 void registerFrontendTypes() {
     platform::registerOnce([](platform::TypeRegistry& r) {
         platform::registerTypes();
+        registerInventoryTypes();
+        registerSurvivalTypes();
         r.add<MenuManager>();
         r.add<Vantor::Localization>();
         r.add<Vantor::LocalTranslate>();
@@ -23,6 +30,9 @@ void registerFrontendTypes() {
         r.add<Settings>();
         r.add<CameraSettings>();
         installFlagPictures();
+        r.add<Vantor::AdvertisementSO>();
+        r.add<Vantor::Advertisement>();
+        r.add<Ads>();
     });
 }
 

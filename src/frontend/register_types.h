@@ -3,7 +3,8 @@
 
 namespace game {
 
-/// Registers MenuManager, Localization and LocalTranslate. Safe to call more than once.
+/// Registers MenuManager, Localization, LocalTranslate and the adverts (after the backpack and vitals types;
+/// the progression types register this folder's first). Safe to call more than once.
 void registerFrontendTypes();
 
 } // namespace game

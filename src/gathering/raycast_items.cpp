@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/graphic.h"
 #include "progression/experience_controller.h"
@@ -73,7 +74,9 @@ std::optional<platform::physics::RaycastHit> RaycastItems::centreRay() {
     const platform::Vec2 centre{static_cast<float>(engine().screenWidth() / 2),
                                 static_cast<float>(engine().screenHeight() / 2)};
     const platform::render::Ray ray = mainCamera->screenPointToRay(centre);
-    auto hit = platform::physics::raycast(engine(), ray.origin, ray.direction, kReach);
+    // Every layer but the fishing water, a trigger over the whole sea that would hide the seaweed below it.
+    constexpr int kMask = platform::physics::kDefaultRaycastLayers & ~(1 << platform::physics::kFishingWaterLayer);
+    auto hit = platform::physics::raycast(engine(), ray.origin, ray.direction, kReach, kMask);
     if (wasOn) own->setEnabled(true);
     return hit;
 }

@@ -6,6 +6,7 @@
 #include "inventory/item_pictures.h"
 #include "inventory/message_manager.h"
 #include "inventory/msg.h"
+#include "inventory/recept_manager.h"
 #include "platform/core/type_registry.h"
 #include "platform/register_types.h"
 
@@ -19,6 +20,7 @@ void registerInventoryTypes() {
         r.add<BackpackSystem>();
         r.add<Msg>();
         r.add<MessageManager>();
+        r.add<ReceptManager>();
         installItemPictureLoader();
     });
 }

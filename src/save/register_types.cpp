@@ -5,6 +5,7 @@
 #include "platform/core/type_registry.h"
 #include "progression/register_types.h"
 #include "save/save_load.h"
+#include "world/register_types.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void registerSaveTypes() {
         registerInventoryTypes();
         registerProgressionTypes();
         registerGatheringTypes();
+        registerWorldTypes();
         r.add<SaveLoad>();
     });
 }

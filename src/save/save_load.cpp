@@ -102,6 +102,7 @@ void SaveLoad::loadSaved() {
 SaveGame SaveLoad::gather() const {
     SaveGame save;
     save_owners::gatherChest(save);
+    save_owners::gatherDays(save);
     save_owners::gatherProgression(save);
     save_owners::gatherItems(save);
     save_owners::gatherMission(save);
@@ -110,6 +111,7 @@ SaveGame SaveLoad::gather() const {
 
 void SaveLoad::restore(const SaveGame& save) {
     save_owners::restoreChest(save, engine(), chest.get(), key.get());
+    save_owners::restoreDays(save);
     save_owners::restoreProgression(save);
     save_owners::restoreItems(save);
     save_owners::restoreMission(save);

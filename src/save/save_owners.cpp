@@ -8,6 +8,7 @@
 #include "progression/mission_manager.h"
 #include "progression/shop_system.h"
 #include "save/save_game.h"
+#include "world/day_night_cycle.h"
 
 #include <algorithm>
 
@@ -31,6 +32,19 @@ void restoreChest(const SaveGame& save, platform::Engine& engine, Chest* chest, 
     if (!key) key = engine.findObjectOfType<Key>();
     if (chest) chest->Destroy();
     if (key) key->Destroy();
+}
+
+// [SECTION] Day counter: "days"
+
+void gatherDays(SaveGame& save) {
+    if (const DayNightCycle* cycle = DayNightCycle::Instance()) save.days = cycle->days;
+}
+
+void restoreDays(const SaveGame& save) {
+    DayNightCycle* cycle = DayNightCycle::Instance();
+    if (!cycle) return;
+    cycle->days = save.days;
+    if (cycle->curDay) cycle->curDay->text = "Day: " + std::to_string(save.days);
 }
 
 // [SECTION] Backpack: "item_id_" + kind

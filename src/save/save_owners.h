@@ -24,6 +24,11 @@ void gatherChest(SaveGame& save);
 /// save says so.
 void restoreChest(const SaveGame& save, platform::Engine& engine, Chest* chest, Key* key);
 
+/// "days": the day counter of the day and night clock.
+void gatherDays(SaveGame& save);
+/// Sets the day counter and its caption ("Day: " and the count).
+void restoreDays(const SaveGame& save);
+
 /// "item_id_" + kind: the backpack's slot counts.
 void gatherItems(SaveGame& save);
 /// Refills the backpack through AddItems in kind order, which also rebuilds the counters.

@@ -10,6 +10,7 @@
 #include "progression/shop_system.h"
 #include "save/save_game.h"
 #include "save/save_load.h"
+#include "world/day_night_cycle.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,8 @@ TEST_F(ContinueTest, TheSaveButtonThenContinueGivesTheSavedState) {
         game::ShopSystem::Instance->setCoins(1234);
         game::ExperienceController::Instance->curLvl = 3;
         game::ExperienceController::Instance->setCurExp(11);
+        ASSERT_TRUE(game::DayNightCycle::Instance());
+        game::DayNightCycle::Instance()->days = 6;
         std::string error;
         ASSERT_TRUE(platform::ui::applyScriptStep(*engine, {{"click", "Player/GameCanvas/SaveUI/SaveButton"}}, error))
             << error;
@@ -71,6 +74,9 @@ TEST_F(ContinueTest, TheSaveButtonThenContinueGivesTheSavedState) {
     EXPECT_EQ(game::ShopSystem::Instance->coins(), 1234);
     EXPECT_EQ(game::ExperienceController::Instance->curLvl, 3);
     EXPECT_EQ(game::ExperienceController::Instance->curExp(), 11);
+    EXPECT_EQ(game::DayNightCycle::Instance()->days, 6);
+    ASSERT_TRUE(game::DayNightCycle::Instance()->curDay);
+    EXPECT_EQ(game::DayNightCycle::Instance()->curDay->text, "Day: 6");
     EXPECT_EQ(game::BackpackSystem::Instance->backpack.countRes[13], 2) << "counters rebuilt from the slots";
 
     // Restart from inside the continued game starts a fresh one.

@@ -60,6 +60,7 @@ protected:
 const char* const kWrittenByCode[] = {
     "Player/GameCanvas/Progression/MissionLine", // MissionManager, in its own two sets
     "Player/GameCanvas/Progress/Level",          // ExperienceController: "Level" and the number
+    "WorldCycle/WorldCanvas/DayCaption",         // DayNightCycle: "Day: " and the number
 };
 
 TEST_F(LanguagesTest, EveryLabelOfTheGameSceneHasItsSixTexts) {

@@ -1,6 +1,7 @@
 #include "combat/enemy_ai.h"
 
 #include "creature_fixture.h"
+#include "platform/core/log.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/render/animator.h"
@@ -93,11 +94,13 @@ TEST_F(EnemyTest, WalkFollowsMotionFasterThanATenthOfAUnitPerSecond) {
     const struct {
         float speed;
         bool walking;
-    } steps[] = {{0.09f, false}, {0.11f, true}, {0.5f, true}, {0.05f, false}, {0, false}};
+        float dt;
+    } steps[] = {{0.09f, false, kDt}, {0.11f, true, kDt},  {0.5f, true, kDt},
+                 {0.5f, true, 0},     {0.05f, false, kDt}, {0, false, kDt}};
     for (const auto& s : steps) {
-        SCOPED_TRACE(s.speed);
-        body.setPosition(body.position() + Vec3(0, 0, s.speed * kDt));
-        frames(1);
+        SCOPED_TRACE(testing::Message() << s.speed << " units/s in a frame of " << s.dt << " s");
+        body.setPosition(body.position() + Vec3(0, 0, s.speed * s.dt));
+        frames(1, s.dt); // a frame without time keeps the walk as it was
         EXPECT_EQ(anim().getBool("isWalk"), s.walking);
     }
 }
@@ -130,10 +133,14 @@ TEST_F(EnemyTest, ANonPositiveMaxHealthIsRefusedAndAMissingOneToo) {
 }
 
 TEST_F(EnemyTest, AnAnimalWithoutAgentOrAnimatorStillChasesAndStrikes) {
+    const int warnings = log::count(log::Level::Warning);
     ASSERT_TRUE(load(R"({"name": "Boar", "components": [{"type": "EnemyAI", "fields": {"maxHealth": 60}}]})"));
-    world.object("Player/Camera/View").transform().setParent(nullptr);
     placePlayer({0, 0, 0});
-    seconds(2);
+    seconds(1);
+    // No agent, no animator, nowhere to turn (it has no bar to face the view): each said once.
+    EXPECT_EQ(log::count(log::Level::Warning) - warnings, 3);
+    seconds(1);
+    EXPECT_EQ(log::count(log::Level::Warning) - warnings, 3);
     EXPECT_EQ(hitTimes().size(), 2u);
     ai().setCurHealth(0);
     EXPECT_TRUE(ai().isDeath());

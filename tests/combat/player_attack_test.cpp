@@ -1,7 +1,10 @@
 #include "combat/player_attack.h"
 
+#include "app/register_types.h"
+#include "combat/enemy_ai.h"
 #include "combat/first_person_controller.h"
 #include "combat/register_types.h"
+#include "combat/shark_ai.h"
 #include "inventory/backpack_system.h"
 #include "inventory/item.h"
 #include "platform/audio/audio_system.h"
@@ -66,7 +69,16 @@ std::string handScene(const std::string& extra = {}) {
     {"type": "BoxCollider"}, {"type": "Item", "fields": {"itemType": "COAL"}}]},
   {"name": "OddBlock", "tag": "Block", "position": [-20, 1.8, 2.5], "components": [{"type": "BoxCollider"}]},
   {"name": "OddShark", "tag": "Enemy", "position": [-30, 1.8, 2.5], "components": [{"type": "BoxCollider"}]},
-  {"name": "OddAnimal", "tag": "Animal", "position": [-40, 1.8, 2.5], "components": [{"type": "BoxCollider"}]})" +
+  {"name": "OddAnimal", "tag": "Animal", "position": [-40, 1.8, 2.5], "components": [{"type": "BoxCollider"}]},
+  {"name": "Shark", "tag": "Enemy", "position": [-50, 1.8, 2.5], "components": [
+    {"type": "BoxCollider"}, {"type": "SharkAI", "fields": {"maxHealth": 100, "speed": 0}}]},
+  {"name": "Boar", "tag": "Animal", "position": [-60, 1.8, 2.5], "components": [
+    {"type": "BoxCollider"}, {"type": "EnemyAI", "fields": {"maxHealth": 100}}]},
+  {"name": "Gun", "components": [
+    {"type": "AudioSource", "fields": {"playOnAwake": false}},
+    {"type": "flaregun", "fields": {"flareBullet": "templates/Flare:Rigidbody", "barrelEnd": "Gun/Barrel:Transform",
+      "flareShotSound": "sounds/flare-shot"}}],
+   "children": [{"name": "Barrel", "position": [0, 50, 0]}]})" +
            extra + "]}";
 }
 
@@ -95,7 +107,7 @@ protected:
     audio::RecordingBackend& sounds() { return *world.engine().system<audio::AudioSystem>().recording(); }
     /// Moves `name` to the spot in front of the eye and the object there out of the way.
     void lookAt(const std::string& name) {
-        for (const char* other : {"BlockA", "BlockB", "OddBlock", "OddShark", "OddAnimal"})
+        for (const char* other : {"BlockA", "BlockB", "OddBlock", "OddShark", "OddAnimal", "Shark", "Boar"})
             if (GameObject* o = world.engine().find(other);
                 o && o->transform().position().z == 2.5f && o->transform().position().x == 0)
                 o->transform().setPosition(Vec3(60, 1.8f, 2.5f));
@@ -251,6 +263,50 @@ TEST_F(PlayerAttackTest, ATaggedObjectWithoutItsComponentIsAMiss) {
     }
 }
 
+TEST_F(PlayerAttackTest, TheSwingLooksPastTheHandsOwnColliderAndLeavesItAsItWas) {
+    // A collider on the hand's object, across the view: the swing still reaches block A behind it.
+    auto& own = world.object("Player/Camera").addComponent<physics::SphereCollider>();
+    own.center = Vec3(0, 0, 1);
+    own.radius = 0.5f;
+    world.frames(1);
+    swing();
+    EXPECT_EQ(hand().healthEnemy, 5);
+    EXPECT_TRUE(own.enabled());
+    // One that was off stays off.
+    own.setEnabled(false);
+    swing();
+    EXPECT_EQ(hand().healthEnemy, 4);
+    EXPECT_FALSE(own.enabled());
+}
+
+TEST_F(PlayerAttackTest, ASwingHurtsASharkOrAnAnimalByTheToolsDamageAndLeavesTheBlockCounter) {
+    struct Case {
+        const char* target;
+        float damage;
+        int num;
+        float health; ///< after the hit, from 100
+    };
+    const Case cases[] = {{"Shark", 1, 4, 80}, {"Shark", 0, -1, 70}, {"Boar", 2, 2, 70}, {"Boar", 0.5f, 0, 55}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " with weapon " + std::to_string(c.num));
+        lookAt(c.target);
+        if (c.num >= 0)
+            hand().ChoiceWeapon(c.damage, c.num);
+        else
+            hand().DropWeapon(hand().numWeapon);
+        sounds().clear();
+        swing();
+        GameObject& target = world.object(c.target);
+        const float health = target.getComponent<game::SharkAI>() ? target.getComponent<game::SharkAI>()->curHealth()
+                                                                  : target.getComponent<game::EnemyAI>()->curHealth();
+        EXPECT_FLOAT_EQ(health, c.health);
+        EXPECT_EQ(hand().healthEnemy, 6);
+        EXPECT_FALSE(barShown());
+        ASSERT_EQ(sounds().playsOf("Player/Camera/Hit").size(), 1u);
+        EXPECT_EQ(sounds().playsOf("Player/Camera/Hit")[0].clip, "sounds/impact");
+    }
+}
+
 TEST_F(PlayerAttackTest, ChoosingAndDroppingKeepTheModelThePictureAndTheModeTogether) {
     EXPECT_EQ(hand().numWeapon, -1);
     EXPECT_TRUE(shownModels().empty());
@@ -331,16 +387,23 @@ TEST_F(PlayerAttackTest, ACastFreezesThePlayerForItsLengthAndLandsAFishOnlyOverT
 }
 
 TEST_F(PlayerAttackTest, TheFlareGunIgnoresPressesForThreeSecondsAfterAShot) {
+    auto shots = [&] { return sounds().playsOf("Gun").size(); };
     hand().ChoiceWeapon(-1, 8);
     press();
+    EXPECT_EQ(shots(), 1u);
     EXPECT_FALSE(hand().flareReady());
     world.seconds(2.9f);
     press();
-    EXPECT_FALSE(hand().flareReady());
+    EXPECT_EQ(shots(), 1u);
     world.seconds(0.2f);
     EXPECT_TRUE(hand().flareReady());
     press();
-    EXPECT_FALSE(hand().flareReady());
+    EXPECT_EQ(shots(), 2u);
+    // Holding the trigger fires once: only a press counts.
+    world.seconds(3.1f);
+    in().scriptButton("Fire1", input::InputSystem::ScriptButton::Down);
+    world.seconds(4);
+    EXPECT_EQ(shots(), 3u);
 }
 
 TEST_F(PlayerAttackTest, AHandThatStopsMidCastOrMidReloadGivesThePlayerAndTheGunBack) {
@@ -386,6 +449,27 @@ TEST_F(PlayerAttackTest, PlaySoundPlaysItsClipOnceOnTheHandsOwnSource) {
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].clip, "sounds/click");
     EXPECT_TRUE(plays[0].oneShot);
+}
+
+TEST(PlayerAttackOnThePlayer, HoldingTheToolPictureSwingsTheHandAndBreaksTheBlockAhead) {
+    app::registerAllTypes();
+    testing_support::TestWorld world;
+    // The shipped player on a floor, a stone block 1.5 units ahead of its eye.
+    ASSERT_TRUE(world.load(R"({"objects": [
+      {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [40, 1, 40]}}]},
+      {"name": "Stone", "tag": "Block", "position": [0, 1.85, 1.5], "components": [
+        {"type": "BoxCollider"}, {"type": "Item", "fields": {"itemType": "STONE"}}]},
+      {"template": "templates/Player", "name": "Player", "position": [0, 0.95, 0]}]})"));
+    world.seconds(1);
+    auto& in = world.engine().system<input::InputSystem>();
+    // The picture sits 24 px from the right and 100 px up, 100 px wide, on the 1280 × 720 reference.
+    ASSERT_TRUE(in.beginTouch(0, {1280 - 190 - 50, 24 + 50}).ok()); // the middle of the tool picture
+    world.seconds(4.2f);
+    ASSERT_TRUE(in.endTouch(0).ok());
+    world.frames(1);
+    EXPECT_EQ(world.engine().find("Stone"), nullptr);
+    EXPECT_EQ(game::BackpackSystem::Instance.get()->backpack.countRes[size_t(*game::counterOf(kStone))], 1);
+    EXPECT_GE(world.object("Player/Camera/Hands/Arm").getComponent<render::Animator>()->triggerCount("Attack"), 6);
 }
 
 } // namespace

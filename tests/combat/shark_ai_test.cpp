@@ -1,6 +1,7 @@
 #include "combat/shark_ai.h"
 
 #include "creature_fixture.h"
+#include "platform/core/log.h"
 #include "platform/render/animator.h"
 #include "platform/ui/graphic.h"
 
@@ -156,7 +157,11 @@ TEST_F(SharkTest, APlayerWithoutAViewAndASharkOnThePlayerAreGuarded) {
     ASSERT_TRUE(load(shark({0, -5, 0}), -20));
     world.object("Player/Camera/View").transform().setParent(nullptr);
     placePlayer({0, -5, 0});
-    seconds(2);
+    const int warnings = log::count(log::Level::Warning);
+    seconds(1);
+    EXPECT_EQ(log::count(log::Level::Warning) - warnings, 2); // no view to face, nowhere to turn: once each
+    seconds(1);
+    EXPECT_EQ(log::count(log::Level::Warning) - warnings, 2);
     EXPECT_TRUE(ai().isChasing());
     const Quat q = world.object("Shark").transform().rotation();
     EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));

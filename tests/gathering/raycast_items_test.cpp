@@ -42,6 +42,7 @@ constexpr const char* kScene = R"json({"objects": [
       "hungerSlider": "UI/Hunger:Image", "oxygenSlider": "UI/Oxygen:Image", "healthFallRate": 1e9, "hungerFallRate": 1e9,
       "oxyFallRate": 1e9, "maxHealth": 1, "maxHunger": 1, "maxOxy": 1, "player": "Player"}}]}]},
   {"name": "Weed", "active": false, "components": [{"type": "Item", "fields": {"itemType": "SEAWEED"}}]},
+  {"name": "Fishing", "layer": 4, "position": [0, 0, -50], "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [10, 10, 0.1]}}]},
   {"name": "Thing", "position": [0, 0, 10], "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]},
   {"name": "Door(Clone)", "position": [0, 0, 30], "components": [{"type": "BoxCollider", "fields": {"size": [1, 2, 0.2]}}],
    "children": [{"name": "Leaf"}]}]})json";
@@ -111,6 +112,13 @@ TEST_F(RaycastItemsTest, EachTagOffersItsButtonAndOpenSkyHidesThemAll) {
     place("Workbench", 100);
     pass();
     EXPECT_FALSE(shown("Work"));
+}
+
+TEST_F(RaycastItemsTest, TheFishingWaterDoesNotHideWhatLiesBeyondIt) {
+    world.object("Fishing").transform().setPosition({0, 0, 1});
+    place("Seaweed", 2);
+    pass();
+    EXPECT_TRUE(shown("Weed"));
 }
 
 TEST_F(RaycastItemsTest, AButtonShownOnAPassStaysUntilTheNext) {

@@ -129,10 +129,19 @@ float InputSystem::pointerAxis(std::string_view name) const {
 
 InputSystem::ButtonView InputSystem::buttonState(std::string_view name) const {
     ButtonView v;
-    if (auto it = m_virtualButtons.find(name); it != m_virtualButtons.end() && it->second->replacesDeviceButton()) {
-        v = {it->second->held(), it->second->downThisFrame(), it->second->upThisFrame()};
-    } else if (auto d = m_deviceButtons.find(name); d != m_deviceButtons.end()) {
-        v = {d->second.held, d->second.down, d->second.up};
+    const auto it = m_virtualButtons.find(name);
+    const VirtualButton* virt = it != m_virtualButtons.end() ? it->second.get() : nullptr;
+    if (virt && virt->replacesDeviceButton()) {
+        v = {virt->held(), virt->downThisFrame(), virt->upThisFrame()};
+    } else {
+        if (auto d = m_deviceButtons.find(name); d != m_deviceButtons.end())
+            v = {d->second.held, d->second.down, d->second.up};
+        // One that does not replace the device's adds to it, as a second control for the same button.
+        if (virt) {
+            v.held = v.held || virt->held();
+            v.down = v.down || virt->downThisFrame();
+            v.up = v.up || virt->upThisFrame();
+        }
     }
     // A scripted hold adds to whichever source is in force.
     if (auto s = m_scriptButtons.find(name); s != m_scriptButtons.end()) {

@@ -39,7 +39,7 @@ public:
     float axis(std::string_view name) const;
     /// The device's own pointer axis ("Mouse X", "Mouse Y"): this frame's pointer motion, never virtual.
     float pointerAxis(std::string_view name) const;
-    /// Held now: a script hold, a replacing virtual button, else the device button.
+    /// Held now: a script hold, a replacing virtual button, else the device button or a virtual one beside it.
     bool button(std::string_view name) const;
     /// Went down (up) in this frame's input stage.
     bool buttonDown(std::string_view name) const;

@@ -65,7 +65,7 @@ NavMeshInput NavMeshSystem::collectInput() const {
     if (!world) return input;
     std::vector<physics::Collider*> sources;
     for (physics::Collider* c : world->colliders())
-        if (c->queryable() && !c->isTrigger && c->navMeshArea != physics::NavMeshArea::Ignore) sources.push_back(c);
+        if (c->queryable() && c->navMeshArea != physics::NavMeshArea::Ignore) sources.push_back(c);
     // Creation order keeps the input, and so the cache key, the same from run to run.
     std::sort(sources.begin(), sources.end(),
               [](const physics::Collider* a, const physics::Collider* b) { return a->serial() < b->serial(); });

@@ -1,8 +1,9 @@
 #pragma once
 // NavMeshSystem: builds the navigation mesh from walkable colliders and moves the agents on it.
 //
-// Sources are the enabled, non-trigger colliders whose navMeshArea is Walkable (surfaces to walk
-// on, within the slope limit) or NotWalkable (obstacles). The mesh is (re)built in the first late
+// Sources are the enabled colliders whose navMeshArea is Walkable (surfaces to walk on, within the
+// slope limit) or NotWalkable (obstacles); a trigger counts too, so a surface only agents walk on
+// costs nothing in the sweeps of bodies and characters. The mesh is (re)built in the first late
 // step after the set of sources changes — so at scene load — or loaded from the cache when a mesh
 // of the same input was built before.
 

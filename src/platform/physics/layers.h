@@ -7,6 +7,8 @@ namespace platform::physics {
 
 /// Layer 2 is skipped by ray casts and sphere casts unless their mask names it.
 inline constexpr int kIgnoreRaycastLayer = 2;
+/// The fishing water: a trigger over the whole sea that only the fishing cast looks for.
+inline constexpr int kFishingWaterLayer = 4;
 /// Every layer.
 inline constexpr int kAllLayers = -1;
 /// Every layer but kIgnoreRaycastLayer: the default mask of ray casts and sphere casts.

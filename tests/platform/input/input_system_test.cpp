@@ -131,6 +131,23 @@ TEST_F(InputTest, ReplacingVirtualButtonHidesTheDeviceButtonButAScriptHoldAdds) 
     EXPECT_FALSE(in.virtualButtonExists("Fire1"));
 }
 
+TEST_F(InputTest, AVirtualButtonBesideTheDeviceButtonAddsToIt) {
+    auto fire = InputSystem::createVirtualButton("Fire1", false);
+    ASSERT_TRUE(in.registerVirtualButton(fire));
+    in.setDeviceButton("Fire1", true);
+    frame();
+    EXPECT_TRUE(in.button("Fire1"));
+    in.setDeviceButton("Fire1", false);
+    fire->pressed();
+    frame();
+    EXPECT_TRUE(in.button("Fire1"));
+    EXPECT_TRUE(in.buttonDown("Fire1"));
+    fire->released();
+    frame();
+    EXPECT_FALSE(in.button("Fire1"));
+    EXPECT_TRUE(in.buttonUp("Fire1"));
+}
+
 TEST_F(InputTest, TouchesGoThroughTheirPhasesAndLeaveTheFrameAfterEnding) {
     ASSERT_TRUE(in.beginTouch(0, {100, 200}).ok());
     frame();

@@ -5,6 +5,7 @@
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_system.h"
 #include "platform/navigation/register_types.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,21 @@ TEST_F(Navigation, NothingBreaksWithoutAMesh) {
     EXPECT_EQ(a.remainingDistance(), 0);
     EXPECT_EQ(a.transform().position(), Vec3(0));
     EXPECT_FALSE(e.system<NavMeshSystem>().pathLength(Vec3(0), Vec3(1)));
+}
+
+TEST_F(Navigation, AWalkableTriggerIsWalkedOnButNothingCollidesWithIt) {
+    Engine e;
+    load(e, R"({"name": "Ghost floor", "objects": [
+        {"name": "Floor", "position": [0, -0.5, 0], "components": [
+            {"type": "BoxCollider", "fields": {"size": [20, 1, 20], "isTrigger": true, "navMeshArea": "Walkable"}}]},
+        {"name": "Animal", "position": [-6, 0, 0], "components": [{"type": "NavMeshAgent"}]}]})");
+    NavMeshSystem& nav = e.system<NavMeshSystem>();
+    ASSERT_TRUE(nav.hasMesh());
+    const auto path = nav.pathLength(Vec3(-6, 0, 0), Vec3(6, 0, 0));
+    ASSERT_TRUE(path);
+    EXPECT_NEAR(*path, 12.0f, 0.5f);
+    EXPECT_FALSE(physics::raycast(e, Vec3(0, 5, 0), Vec3(0, -1, 0), 10, physics::kAllLayers,
+                                  physics::QueryTriggers::Ignore));
 }
 
 TEST_F(Navigation, SecondLoadOfAnUnchangedSceneUsesTheCache) {
