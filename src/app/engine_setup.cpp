@@ -28,7 +28,9 @@ platform::Status setUpEngine(platform::Engine& engine, const Options& options, c
     game::SaveLoad::isLoad.in(engine) = options.continueGame;
     if (options.lang) engine.system<platform::services::DeviceLanguage>().choose(*options.lang);
     if (!options.sceneFile.empty()) return engine.loadSceneFile(options.sceneFile);
-    return engine.loadSceneNow(options.scene.empty() ? defaultScene : options.scene);
+    // A continued game starts on the island, not on the title or the demo.
+    const char* start = options.continueGame ? "Game" : defaultScene;
+    return engine.loadSceneNow(options.scene.empty() ? start : options.scene);
 }
 
 } // namespace app
