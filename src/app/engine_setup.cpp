@@ -3,6 +3,7 @@
 #include "app/register_types.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
+#include "save/save_load.h"
 #include "platform/services/device_language.h"
 
 #include <cstdlib>
@@ -24,9 +25,12 @@ platform::Status setUpEngine(platform::Engine& engine, const Options& options, c
     if (prefs.empty() && !options.headless && options.screenshot.empty() && options.record.empty())
         prefs = platform::prefs::PreferenceStore::defaultPath();
     engine.system<platform::prefs::Preferences>().setPath(prefs);
+    game::SaveLoad::isLoad.in(engine) = options.continueGame;
     if (options.lang) engine.system<platform::services::DeviceLanguage>().choose(*options.lang);
     if (!options.sceneFile.empty()) return engine.loadSceneFile(options.sceneFile);
-    return engine.loadSceneNow(options.scene.empty() ? defaultScene : options.scene);
+    // A continued game starts on the island, not on the title or the demo.
+    const char* start = options.continueGame ? "Game" : defaultScene;
+    return engine.loadSceneNow(options.scene.empty() ? start : options.scene);
 }
 
 } // namespace app

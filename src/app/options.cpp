@@ -11,7 +11,7 @@ const char* usage() {
     return "usage: castaway [--headless] [--scene NAME | --scene-file FILE] [--seed N] [--frame-time S]\n"
            "                [--prefs FILE] [--script FILE] [--assets DIR] [--frame-stats]\n"
            "                [--width PX] [--height PX] [--fullscreen] [--fps] [--screenshot FILE [--frames N]]\n"
-           "                [--record FILE] [--max-fps N] [--lang CODE]\n"
+           "                [--record FILE] [--max-fps N] [--lang CODE] [--continue]\n"
            "  --headless      run without a window (a fixed frame time; the same seed and script give the same run)\n"
            "  --scene NAME    load assets/scenes/NAME.json (default: Menu, the title, in the window; Sandbox headless)\n"
            "  --scene-file F  load the scene file F\n"
@@ -34,6 +34,7 @@ const char* usage() {
            "                  display's refresh rate, 60 when it is not known)\n"
            "  --lang CODE     the device's language for this run, a locale code such as en, ru, pt, de, it, ja\n"
            "                  or fr (default: the locale's, from LC_ALL, LC_MESSAGES or LANG)\n"
+           "  --continue      continue the saved game (from the preference store) instead of a new one\n"
            "keys in the window: WASD or arrows move, Space rises, right-drag or Tab (capture) looks,\n"
            "                    Esc pauses, F11 fullscreen, F3 frame rate\n";
 }
@@ -131,6 +132,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.lang = language;
         } else if (arg == "--frame-stats") {
             o.frameStats = true;
+        } else if (arg == "--continue") {
+            o.continueGame = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--fps") {

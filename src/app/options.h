@@ -23,13 +23,14 @@ struct Options {
     std::string assets;             ///< --assets DIR
     bool frameStats = false;        ///< --frame-stats: median, p99 and worst frame CPU time at exit
     bool help = false;
-    int width = 1280;        ///< --width PX, the window's size in screen units
-    int height = 720;        ///< --height PX
-    bool fullscreen = false; ///< --fullscreen
-    bool fps = false;        ///< --fps, the frame-rate overlay from the start (F3 toggles it)
-    std::string screenshot;  ///< --screenshot FILE, a PNG written after --frames frames, then exit
-    int frames = 0;          ///< --frames N [Limit: 1..100000] frames drawn before the screenshot
-    std::string record;      ///< --record FILE, the window's input written as a headless script
+    bool continueGame = false; ///< --continue: the game scene restores the saved game
+    int width = 1280;          ///< --width PX, the window's size in screen units
+    int height = 720;          ///< --height PX
+    bool fullscreen = false;   ///< --fullscreen
+    bool fps = false;          ///< --fps, the frame-rate overlay from the start (F3 toggles it)
+    std::string screenshot;    ///< --screenshot FILE, a PNG written after --frames frames, then exit
+    int frames = 0;            ///< --frames N [Limit: 1..100000] frames drawn before the screenshot
+    std::string record;        ///< --record FILE, the window's input written as a headless script
     /// --max-fps N [Limit: 0..1000]: the window's frame cap; 0 draws as fast as it can, and
     /// nothing (the default) caps at the display's refresh rate, 60 when it is not known.
     std::optional<int> maxFps;

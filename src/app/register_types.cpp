@@ -11,6 +11,7 @@
 #include "platform/ui/script_steps.h"
 #include "presentation/register_types.h"
 #include "progression/register_types.h"
+#include "save/register_types.h"
 #include "survival/register_types.h"
 #include "world/register_types.h"
 
@@ -25,6 +26,7 @@ void registerAllTypes() {
     game::registerWorldTypes();
     game::registerFrontendTypes();
     game::registerProgressionTypes();
+    game::registerSaveTypes();
     game::registerGatheringTypes();
     registerWindowTypes();
     registerSandboxTypes();

@@ -1,6 +1,8 @@
 #include "frontend/menu_manager.h"
 
 #include "platform/core/engine.h"
+// Only the continue flag, an inline static of the save's header: the scene flow needs no save code.
+#include "save/save_load.h"
 
 namespace game {
 
@@ -8,6 +10,7 @@ void MenuManager::describe(platform::Descriptor<MenuManager>& d) {
     using Self = MenuManager;
     d.field("loadText", &Self::loadText)
         .method("NewGame", &Self::NewGame)
+        .method("LoadGame", &Self::LoadGame)
         .method("MenuGo", &Self::MenuGo)
         .method("RestartGame", &Self::RestartGame)
         .method("ShowLoad", &Self::ShowLoad);
@@ -15,13 +18,24 @@ void MenuManager::describe(platform::Descriptor<MenuManager>& d) {
 
 void MenuManager::NewGame() { engine().loadScene(kGameScene); }
 
+void MenuManager::LoadGame() {
+    SaveLoad::isLoad.in(engine()) = true;
+    engine().loadScene(kGameScene);
+}
+
 void MenuManager::MenuGo() { goToTitle(engine()); }
 
 void MenuManager::RestartGame() { restartGame(engine()); }
 
-void MenuManager::restartGame(platform::Engine& engine) { engine.loadScene(kGameScene); }
+void MenuManager::restartGame(platform::Engine& engine) {
+    SaveLoad::isLoad.in(engine) = false;
+    engine.loadScene(kGameScene);
+}
 
-void MenuManager::goToTitle(platform::Engine& engine) { engine.loadScene(kMenuScene); }
+void MenuManager::goToTitle(platform::Engine& engine) {
+    SaveLoad::isLoad.in(engine) = false;
+    engine.loadScene(kMenuScene);
+}
 
 void MenuManager::ShowLoad() {
     if (loadText) loadText->setActive(true);

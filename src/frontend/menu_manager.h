@@ -22,6 +22,8 @@ public:
 
     /// Loads `Game` as laid out in the scene.
     void NewGame();
+    /// Continue: sets the save's continue mode, then loads `Game`, which restores the saved game.
+    void LoadGame();
     /// Leaves for the title; the next game starts fresh.
     void MenuGo();
     /// Loads `Game` afresh (the death and rescue panels' Restart).

@@ -7,7 +7,7 @@
 TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
     std::string error;
     auto o = parseArgs({"--headless", "--scene", "Game", "--seed", "42", "--frame-time", "0.02", "--script", "s.json",
-                        "--prefs", "p.sqlite", "--frame-stats", "--lang", "ja_JP.UTF-8"},
+                        "--prefs", "p.sqlite", "--frame-stats", "--lang", "ja_JP.UTF-8", "--continue"},
                        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -17,6 +17,7 @@ TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
     EXPECT_EQ(o->script, "s.json");
     EXPECT_EQ(o->prefs, "p.sqlite");
     EXPECT_TRUE(o->frameStats);
+    EXPECT_TRUE(o->continueGame);
     EXPECT_EQ(o->lang, platform::services::SystemLanguage::Japanese);
     EXPECT_EQ(parseArgs({"--lang", "fr"}, error)->lang, platform::services::SystemLanguage::French);
 

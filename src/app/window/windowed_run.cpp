@@ -18,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
+#include "platform/prefs/preferences.h"
 #include "platform/services/advertising.h"
 #include "platform/services/desktop_advertising.h"
 #include "platform/services/url_opener.h"
@@ -54,6 +55,15 @@ void setSoundPaused(platform::Engine& engine, bool paused) {
     else
         Mix_Resume(-1);
 }
+
+// A phone that swipes the game away may end the process with no further event, so these commit what
+// the preference store holds pending at once (the store reports a failure itself).
+bool leavesForGood(const SDL_Event& e) {
+    return e.type == SDL_APP_TERMINATING || e.type == SDL_APP_WILLENTERBACKGROUND ||
+           e.type == SDL_APP_DIDENTERBACKGROUND;
+}
+
+void flushPreferences(platform::Engine& engine) { (void)engine.system<platform::prefs::Preferences>().flush(); }
 
 } // namespace
 
@@ -129,6 +139,7 @@ std::optional<int> runWindowed(const Options& options) {
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (leavesForGood(e)) flushPreferences(engine);
             if (!paused && advertShowing()) {
                 const AdvertInput a = advertCardInput(e, screen);
                 if (a == AdvertInput::Skip) adverts->skip();
@@ -233,6 +244,7 @@ std::optional<int> runWindowed(const Options& options) {
         const double delay = pacer.delayAfterFrame(static_cast<double>(SDL_GetPerformanceCounter()) / frequency);
         if (delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(delay));
     }
+    flushPreferences(engine);
     return recorder && !recorder->finish(options) ? 2 : 0;
 }
 
