@@ -16,7 +16,8 @@ void MenuManager::describe(platform::Descriptor<MenuManager>& d) {
         .method("ShowLoad", &Self::ShowLoad);
 }
 
-void MenuManager::NewGame() { engine().loadScene(kGameScene); }
+// A new game never continues, whatever path led to the title.
+void MenuManager::NewGame() { restartGame(engine()); }
 
 void MenuManager::LoadGame() {
     SaveLoad::isLoad.in(engine()) = true;

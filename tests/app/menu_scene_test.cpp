@@ -6,6 +6,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "save/save_load.h"
 #include "survival/player_vitals.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,13 @@ protected:
     }
     Engine engine{1};
 };
+
+TEST_F(MenuSceneTest, NewGameStartsFreshOnEveryPath) {
+    game::SaveLoad::isLoad.in(engine) = true; // left set by a path that did not clear it
+    click("Canvas/Menu/NewGame");
+    EXPECT_FALSE(game::SaveLoad::isLoad.in(engine));
+    EXPECT_EQ(engine.sceneName(), "Game");
+}
 
 TEST_F(MenuSceneTest, TheSettingsPanelOpensStoresAndCloses) {
     EXPECT_FALSE(shown("Canvas/SettingsPanel"));
