@@ -3,6 +3,7 @@
 #include "app/free_camera.h"
 #include "app/sandbox/sandbox_demo.h"
 #include "app/script_runner.h"
+#include "building/register_types.h"
 #include "combat/register_types.h"
 #include "frontend/register_types.h"
 #include "inventory/register_types.h"
@@ -20,6 +21,7 @@ void registerAllTypes() {
     game::registerCombatTypes();
     game::registerPresentationTypes();
     game::registerFrontendTypes();
+    game::registerBuildingTypes();
     registerWindowTypes();
     registerSandboxTypes();
 }
