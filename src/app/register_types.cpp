@@ -10,6 +10,7 @@
 #include "platform/register_types.h"
 #include "platform/ui/script_steps.h"
 #include "presentation/register_types.h"
+#include "progression/register_types.h"
 #include "survival/register_types.h"
 
 namespace app {
@@ -21,6 +22,7 @@ void registerAllTypes() {
     game::registerCombatTypes();
     game::registerPresentationTypes();
     game::registerFrontendTypes();
+    game::registerProgressionTypes();
     game::registerBuildingTypes();
     registerWindowTypes();
     registerSandboxTypes();

@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/button.h"
+#include "progression/experience_controller.h"
 
 #include <array>
 #include <cmath>
@@ -237,6 +238,7 @@ void Building::Build() {
     posBuildY[n] = currentpos.y;
     posBuildZ[n] = currentpos.z;
     buildId[n] = m_piece;
+    if (ExperienceController* experience = ExperienceController::Instance.get()) experience->addExp(1);
     amountBuild += 1;
 }
 

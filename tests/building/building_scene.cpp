@@ -3,6 +3,7 @@
 #include "building/register_types.h"
 #include "inventory/item.h"
 #include "platform/core/engine.h"
+#include "progression/register_types.h"
 #include "survival/register_types.h"
 
 #include <fstream>
@@ -14,6 +15,7 @@ namespace building_test {
 void registerSceneTypes() {
     game::registerBuildingTypes();
     game::registerSurvivalTypes();
+    game::registerProgressionTypes();
 }
 
 std::string buildingSceneText() {

@@ -3,6 +3,7 @@
 #include "building/preview_object.h"
 #include "inventory/message_manager.h"
 #include "platform/core/engine.h"
+#include "progression/experience_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,7 @@ TEST(Building, SnapsToTheAnchorTurnedOnlyWhenItIsTaggedNorth) {
         expectNear({s.building().posBuildX[0], s.building().posBuildY[0], s.building().posBuildZ[0]}, anchor);
         EXPECT_EQ(s.building().buildId[0], kFloor);
         EXPECT_EQ(s.unitsOf(ItemType::FLOOR), 1);
+        EXPECT_EQ(game::ExperienceController::Instance->curExp(), 1);
         EXPECT_FALSE(s.building().isBuilding);
         EXPECT_FALSE(s.building().currentPreview);
         EXPECT_TRUE(s.shown("HookButton"));

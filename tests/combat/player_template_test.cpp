@@ -1,13 +1,11 @@
+#include "app/register_types.h"
 #include "combat/first_person_controller.h"
-#include "combat/register_types.h"
-#include "frontend/register_types.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/recording_backend.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/graphic.h"
-#include "presentation/register_types.h"
 #include "survival/player_vitals.h"
 #include "survival/register_types.h"
 #include "test_world.h"
@@ -28,10 +26,7 @@ constexpr const char* kScene = R"({"objects": [
 class PlayerTemplateTest : public testing::Test {
 protected:
     void SetUp() override {
-        game::registerSurvivalTypes();
-        game::registerCombatTypes();
-        game::registerPresentationTypes();
-        game::registerFrontendTypes();
+        app::registerAllTypes();
         ASSERT_TRUE(world.load(kScene));
         world.frames(10);
     }

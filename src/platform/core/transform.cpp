@@ -16,7 +16,9 @@ void Transform::describe(Descriptor<Transform>& d) {
         .property("localRotation", &Transform::localRotation, &Transform::setLocalRotation)
         .property("localEulerAngles", &Transform::localEulerAngles, &Transform::setLocalEulerAngles)
         .property("localScale", &Transform::localScale, &Transform::setLocalScale)
-        .property("active", &Transform::activeSelf, &Transform::setActiveSelf);
+        .property("active", &Transform::activeSelf, &Transform::setActiveSelf)
+        // Lets a button show or hide its panel: {"target": "Panel:Transform", "method": "SetActive", "args": [true]}.
+        .method("SetActive", &Transform::setActiveSelf);
 }
 
 bool Transform::activeSelf() const { return gameObject().activeSelf(); }
