@@ -1,0 +1,56 @@
+#include "app/register_types.h"
+#include "app/script_runner.h"
+#include "platform/core/engine.h"
+#include "platform/core/json_file.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using platform::Json;
+
+// hut_build.json plays the hut as a player would: the backpack button, a slot, Use, a look, Build.
+TEST(HutBuild, TheScriptBuildsAFloorFourWallsADoorARoofAWorkbenchAndABedOnTheIsland) {
+    app::registerAllTypes();
+    platform::Engine engine(1);
+    engine.setAssetRoot(CASTAWAY_ASSET_DIR);
+    ASSERT_TRUE(engine.loadSceneNow("Game").ok());
+    std::ostringstream out;
+    app::ScriptRunner runner(engine, 1.0f / 60.0f, out);
+    app::addInputSteps(runner);
+    std::string text;
+    ASSERT_TRUE(platform::readTextFile(std::string(CASTAWAY_APP_TESTS_DIR) + "/hut_build.json", text).ok());
+    const platform::Status s = runner.run(Json::parse(text), "hut_build.json");
+    ASSERT_TRUE(s.ok()) << s.error;
+
+    const Json values = Json::parse(out.str())["values"];
+    struct Piece {
+        int id;
+        float x, y, z;
+    };
+    // Floor, the north and east walls, the door wall and its door, the west wall, the roof, workbench, bed.
+    constexpr std::array<Piece, 9> kHut{{{0, 10, 6, 2},
+                                         {1, 10, 6, 3.5f},
+                                         {1, 11.5f, 6, 2},
+                                         {4, 10, 6, 0.5f},
+                                         {5, 9.5f, 6, 0.5f},
+                                         {1, 8.5f, 6, 2},
+                                         {3, 10, 8.6f, 2},
+                                         {8, 10, 6.5f, 3},
+                                         {11, 9, 6.5f, 2}}};
+    ASSERT_EQ(values["@Building.amountBuild"], 9) << out.str();
+    for (size_t i = 0; i < kHut.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string n = "[" + std::to_string(i) + "]";
+        EXPECT_EQ(values["@Building.buildId" + n], kHut[i].id);
+        EXPECT_NEAR(values["@Building.posBuildX" + n].get<float>(), kHut[i].x, 1e-3f);
+        EXPECT_NEAR(values["@Building.posBuildY" + n].get<float>(), kHut[i].y, 1e-3f);
+        EXPECT_NEAR(values["@Building.posBuildZ" + n].get<float>(), kHut[i].z, 1e-3f);
+    }
+}
+
+} // namespace
