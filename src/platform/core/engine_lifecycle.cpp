@@ -158,6 +158,7 @@ std::unique_ptr<GameObject> Engine::detach(GameObject& o) {
     siblings.erase(std::next(it).base());
     o.m_parent = nullptr;
     o.m_rootAttached = false;
+    ++Transform::s_hierarchyEpoch;
     return owned;
 }
 
@@ -166,6 +167,7 @@ void Engine::attach(std::unique_ptr<GameObject> o, Transform* parent, int index)
     auto& siblings = parent ? parent->gameObject().m_children : m_roots;
     ref.m_parent = parent ? &parent->gameObject() : nullptr;
     ref.m_rootAttached = parent == nullptr;
+    ++Transform::s_hierarchyEpoch;
     if (index < 0 || index > static_cast<int>(siblings.size()))
         siblings.push_back(std::move(o));
     else

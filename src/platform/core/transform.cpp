@@ -21,6 +21,14 @@ void Transform::describe(Descriptor<Transform>& d) {
         .method("SetActive", &Transform::setActiveSelf);
 }
 
+void Transform::touched() {
+    ++s_epoch;
+    Transform* root = this;
+    while (Transform* p = root->parent())
+        root = p;
+    root->m_treeEpoch = s_epoch;
+}
+
 bool Transform::activeSelf() const { return gameObject().activeSelf(); }
 void Transform::setActiveSelf(bool active) { gameObject().setActive(active); }
 

@@ -52,17 +52,24 @@ public:
 
     /// Increases whenever any transform changes; physics compares it to skip unchanged syncs.
     static uint64_t changeEpoch() { return s_epoch; }
+    /// On a root: the change epoch of the last change of a transform in its tree (itself included), so
+    /// that physics skips the colliders of trees that did not move.
+    uint64_t treeChangeEpoch() const { return m_treeEpoch; }
+    /// Increases whenever an object is attached to or detached from a parent or the scene root.
+    static uint64_t hierarchyEpoch() { return s_hierarchyEpoch; }
 
 private:
     friend class Engine;
-    void touched() { ++s_epoch; }
+    void touched();
     bool activeSelf() const;
     void setActiveSelf(bool active);
 
     Vec3 m_localPosition{0};
     Quat m_localRotation{1, 0, 0, 0};
     Vec3 m_localScale{1};
+    uint64_t m_treeEpoch = 0;
     static inline uint64_t s_epoch = 0;
+    static inline uint64_t s_hierarchyEpoch = 0;
 };
 
 } // namespace platform

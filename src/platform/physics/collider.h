@@ -109,7 +109,8 @@ private:
     std::string m_shapeError; ///< from the last build; cleared once logged
     bool m_appliedTrigger = false;
     NavMeshArea m_appliedNavArea = NavMeshArea::Ignore;
-    std::array<float, 7> m_pose{}; ///< last synced position and rotation
+    std::array<float, 7> m_pose{};     ///< last synced position and rotation
+    const Transform* m_root = nullptr; ///< the root of the object's tree when last synced
     uint64_t m_serial;
     bool m_queryable = false;
     bool m_registered = false;

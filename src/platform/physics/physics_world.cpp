@@ -16,6 +16,13 @@ namespace platform::physics {
 
 namespace {
 
+const Transform& rootOf(const Transform& t) {
+    const Transform* root = &t;
+    while (const Transform* p = root->parent())
+        root = p;
+    return *root;
+}
+
 // Per-step factor 1 / (1 + drag·dt) expressed as Bullet's damping, which applies (1 - d)^dt.
 float bulletDamping(float drag, float dt) {
     if (drag <= 0 || dt <= 0) return 0;
@@ -163,8 +170,15 @@ void PhysicsWorld::syncTransforms() {
         if (Collider* c = r.get()) reconcileCollider(*c);
     const uint64_t epoch = Transform::changeEpoch();
     if (epoch == m_syncedEpoch) return;
-    for (size_t i = 0; i < m_colliders.size(); ++i)
-        syncCollider(*m_colliders[i]);
+    // Only the trees that changed since the last sync are looked at (all of them after a change of parents),
+    // so that many resting objects cost nothing while one moves.
+    const bool everyTree = Transform::hierarchyEpoch() != m_syncedHierarchy;
+    for (size_t i = 0; i < m_colliders.size(); ++i) {
+        Collider& c = *m_colliders[i];
+        if (!everyTree && c.m_root && c.m_root->treeChangeEpoch() <= m_treesSyncedEpoch) continue;
+        c.m_root = &rootOf(c.transform());
+        syncCollider(c);
+    }
     for (Rigidbody* rb : m_bodies) {
         if (rb->m_collider || !rb->m_inWorld) continue;
         // A body without a collider follows its object directly.
@@ -177,6 +191,8 @@ void PhysicsWorld::syncTransforms() {
         }
     }
     m_syncedEpoch = Transform::changeEpoch();
+    m_treesSyncedEpoch = m_syncedEpoch;
+    m_syncedHierarchy = Transform::hierarchyEpoch();
 }
 
 bool PhysicsWorld::syncCollider(Collider& c) {

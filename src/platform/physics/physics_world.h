@@ -138,6 +138,8 @@ private:
     Vec3 m_gravity{0, -9.81f, 0};
     float m_stepDt = 0.02f;
     uint64_t m_syncedEpoch = ~0ull;
+    uint64_t m_treesSyncedEpoch = 0; ///< the change epoch when the last sync ended (m_syncedEpoch may be reset)
+    uint64_t m_syncedHierarchy = ~0ull;
     uint64_t m_navigationEpoch = 0;
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
