@@ -1,7 +1,8 @@
-// BackpackSystem's use and drop buttons: eating and drinking into the vital bars, building pieces into
-// placement, and throwing a unit away.
+// BackpackSystem's use and drop buttons: eating and drinking into the vital bars, tools and weapons into the
+// hand, building pieces into placement, and throwing a unit away.
 
 #include "building/building.h"
+#include "combat/player_attack.h"
 #include "inventory/backpack_system.h"
 #include "inventory/item.h"
 #include "platform/core/log.h"
@@ -31,6 +32,24 @@ constexpr std::array<Meal, 8> kMeals{{
     {ItemType::HEAT_MEAT, 0.2f, 0.2f},
     {ItemType::FISH_SOUP, 0.3f, 0.3f},
     {ItemType::SEAWEED_SOUP, 0.3f, 0.3f},
+}};
+
+/// The damage and weapon number of a kind the hand takes.
+struct HandItem {
+    ItemType kind;
+    float damage;
+    int weapon;
+};
+
+constexpr std::array<HandItem, 8> kHandItems{{
+    {ItemType::S_AXE, 0.5f, 0},
+    {ItemType::M_AXE, 1.0f, 1},
+    {ItemType::D_AXE, 2.0f, 2},
+    {ItemType::W_PICK, 0.5f, 3},
+    {ItemType::M_PICK, 1.0f, 4},
+    {ItemType::D_PICK, 2.0f, 5},
+    {ItemType::FISHING, -1.0f, 7},
+    {ItemType::FLARE, -1.0f, 8},
 }};
 
 /// The piece a kind places and the layer its placement ray tests; free pieces also have a height.
@@ -121,6 +140,8 @@ void BackpackSystem::UseSelectedItem() {
                 addFill(vitals->healthSlider, meal->health);
                 RemoveItem(kind);
             }
+        } else if (const HandItem* held = rowOf(kHandItems, kind)) {
+            if (auto* hand = gameObject().getComponent<PlayerAttack>()) hand->ChoiceWeapon(held->damage, held->weapon);
         } else if (const Placement* place = rowOf(kPlacements, kind)) {
             if (Building* building = Building::Instance.get();
                 building && building->StartPreviewBuilding(place->piece, place->layer, selectedItemId) &&
@@ -136,7 +157,12 @@ void BackpackSystem::UseSelectedItem() {
 
 void BackpackSystem::DropSelectedItem() {
     if (selectedItemId < 0) return;
-    if (const Item* item = selectedItem()) RemoveItem(item->itemType);
+    if (const Item* item = selectedItem()) {
+        // The hand lets go only if this is the weapon it holds.
+        if (auto* hand = gameObject().getComponent<PlayerAttack>(); hand && item->isWeapon)
+            hand->DropWeapon(item->numWeapon);
+        RemoveItem(item->itemType);
+    }
     closeSelection();
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 using platform::Json;
 
-// hut_build.json plays the hut as a player would: the backpack button, a slot, Use, a look, Build.
+// hut_build.json plays the hut as a player would: the backpack button, a slot, Use, a look, Build (with the
+// animals sent away, so that no boar shoves the builder out of the hut).
 TEST(HutBuild, TheScriptBuildsAFloorFourWallsADoorARoofAWorkbenchAndABedOnTheIsland) {
     app::registerAllTypes();
     platform::Engine engine(1);

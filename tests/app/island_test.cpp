@@ -41,14 +41,17 @@ protected:
         input.setScriptAxis("Vertical", glm::dot(d, body().forward()));
         input.setScriptAxis("Horizontal", glm::dot(d, body().right()));
     }
-    /// The terrain over the player's centre, if it is inside the ground; else none.
+    /// The terrain over the player's centre, if it is inside the ground; else none (trigger volumes such
+    /// as the fishing water are no ground).
     const GameObject* groundAbove() {
-        const auto hit = physics::raycast(m_engine, body().position(), Vec3(0, 1, 0), 100);
+        const auto hit = physics::raycast(m_engine, body().position(), Vec3(0, 1, 0), 100,
+                                          physics::kDefaultRaycastLayers, physics::QueryTriggers::Ignore);
         return hit ? hit->gameObject : nullptr;
     }
     /// The height of the ground under (x, z), from above.
     float groundUnder(Vec2 xz) {
-        const auto hit = physics::raycast(m_engine, Vec3(xz.x, 50, xz.y), Vec3(0, -1, 0), 100);
+        const auto hit = physics::raycast(m_engine, Vec3(xz.x, 50, xz.y), Vec3(0, -1, 0), 100,
+                                          physics::kDefaultRaycastLayers, physics::QueryTriggers::Ignore);
         return hit ? hit->point.y : -100.0f;
     }
     Engine m_engine{1};

@@ -1,6 +1,7 @@
 #include "building_scene.h"
 
 #include "building/register_types.h"
+#include "combat/register_types.h"
 #include "inventory/item.h"
 #include "platform/core/engine.h"
 #include "progression/register_types.h"
@@ -16,6 +17,7 @@ void registerSceneTypes() {
     game::registerBuildingTypes();
     game::registerSurvivalTypes();
     game::registerProgressionTypes();
+    game::registerCombatTypes();
 }
 
 std::string buildingSceneText() {

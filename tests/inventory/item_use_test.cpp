@@ -1,5 +1,6 @@
 #include "building_scene.h"
 
+#include "combat/player_attack.h"
 #include "platform/ui/graphic.h"
 #include "survival/player_vitals.h"
 
@@ -73,6 +74,24 @@ TEST_F(ItemUse, BuildingPiecesStartPlacementWithTheirPieceLayerAndHeight) {
     EXPECT_TRUE(building.isSecond);
     EXPECT_FALSE(windowOpen());
     EXPECT_EQ(s.bag().selectedItemId, -1);
+}
+
+TEST_F(ItemUse, ToolsGoIntoTheHandAndStayInTheBackpack) {
+    game::PlayerAttack& hand = *s.world.object("Player/Camera").getComponent<game::PlayerAttack>();
+    use(ItemType::M_AXE);
+    EXPECT_EQ(hand.numWeapon, 1);
+    EXPECT_FLOAT_EQ(hand.damageWeapon, 1.0f);
+    EXPECT_EQ(s.unitsOf(ItemType::M_AXE), 1);
+    EXPECT_FALSE(windowOpen());
+    EXPECT_EQ(s.bag().selectedItemId, -1);
+
+    // Dropping an axe that is not in the hand leaves the hand as it is; dropping the held one empties it.
+    for (auto [kind, held] : {std::pair{ItemType::S_AXE, 1}, std::pair{ItemType::M_AXE, -1}}) {
+        SCOPED_TRACE(game::itemTypeName(kind));
+        s.bag().BtnSelectItem(s.give(kind));
+        s.bag().DropSelectedItem();
+        EXPECT_EQ(hand.numWeapon, held);
+    }
 }
 
 TEST_F(ItemUse, RawMaterialsAndLostSelectionsOnlyCloseTheWindow) {

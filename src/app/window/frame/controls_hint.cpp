@@ -10,12 +10,12 @@ std::string_view controlsHint(InputDevice device) {
     case InputDevice::Touch:
         return "Drag on the left half of the screen to walk\nDrag on the right half to look around";
     case InputDevice::Gamepad:
-        return "Left stick: walk    Right stick: look    A: jump\nStart: pause";
+        return "Left stick: walk    Right stick: look    A: jump\nX or right trigger: swing the hand    Start: pause";
     case InputDevice::KeyboardMouse:
         break;
     }
     return "WASD or arrows: walk    Space: jump    Hold the right mouse button: look (Tab keeps the mouse)\n"
-           "Esc: pause    F11: full screen";
+           "Left button or Left Ctrl: swing the hand    Esc: pause    F11: full screen";
 }
 
 float controlsHintAlpha(float secondsPlayed) {

@@ -11,17 +11,20 @@ using namespace app::window;
 TEST(ControlsHint, NamesTheControlsOfTheDeviceUsedLast) {
     const struct {
         InputDevice device;
-        const char *walk, *look;
+        const char *walk, *look, *swing;
     } rows[] = {
-        {InputDevice::KeyboardMouse, "WASD", "right mouse button"},
-        {InputDevice::Touch, "left half", "right half"},
-        {InputDevice::Gamepad, "Left stick", "Right stick"},
+        {InputDevice::KeyboardMouse, "WASD", "right mouse button", "Left button or Left Ctrl: swing"},
+        {InputDevice::Touch, "left half", "right half", nullptr}, // no swing control on touch yet
+        {InputDevice::Gamepad, "Left stick", "Right stick", "right trigger: swing"},
     };
     for (const auto& r : rows) {
         const std::string hint(controlsHint(r.device));
         SCOPED_TRACE(hint);
         EXPECT_NE(hint.find(r.walk), std::string::npos);
         EXPECT_NE(hint.find(r.look), std::string::npos);
+        if (r.swing) {
+            EXPECT_NE(hint.find(r.swing), std::string::npos);
+        }
     }
 }
 

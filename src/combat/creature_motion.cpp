@@ -1,0 +1,72 @@
+#include "combat/creature_motion.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/transform.h"
+#include "platform/render/animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace game {
+
+using platform::Quat;
+using platform::Vec3;
+
+namespace {
+
+constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+constexpr float kFallRoll = 90;
+
+Quat restOf(const platform::Ref<platform::Transform>& part) { return part ? part->localRotation() : Quat(1, 0, 0, 0); }
+
+} // namespace
+
+void CreatureMotion::describe(platform::Descriptor<CreatureMotion>& d) {
+    d.field("anim", &CreatureMotion::anim)
+        .field("tail", &CreatureMotion::tail)
+        .field("tailAngle", &CreatureMotion::tailAngle)
+        .field("tailRate", &CreatureMotion::tailRate)
+        .field("legs", &CreatureMotion::legs)
+        .field("legAngle", &CreatureMotion::legAngle)
+        .field("legRate", &CreatureMotion::legRate)
+        .field("body", &CreatureMotion::body)
+        .field("lungeAngle", &CreatureMotion::lungeAngle);
+}
+
+void CreatureMotion::start() {
+    m_rest = {restOf(tail), restOf(body)};
+    for (const auto& leg : legs)
+        m_rest.push_back(restOf(leg));
+}
+
+void CreatureMotion::swing(const platform::Ref<platform::Transform>& part, size_t rest, Vec3 axis, float degrees) {
+    if (part && rest < m_rest.size()) part->setLocalRotation(m_rest[rest] * platform::angleAxis(degrees, axis));
+}
+
+void CreatureMotion::lateUpdate() {
+    const float dt = engine().deltaTime();
+    const float time = engine().time();
+    swing(tail, 0, platform::kUp, tailAngle * std::sin(kTwoPi * tailRate * time));
+
+    const bool walking = anim && anim->getBool("isWalk");
+    const float rate = anim && anim->getBool("isWalkAttack") ? 2 * legRate : legRate;
+    if (walking && m_fallen < 0) m_stridePhase = std::fmod(m_stridePhase + kTwoPi * rate * dt, kTwoPi);
+    for (size_t i = 0; i < legs.size(); ++i) {
+        // Diagonal pairs move together: legs 0 and 3 against 1 and 2.
+        const float side = (i == 0 || i == 3) ? 1.0f : -1.0f;
+        swing(legs[i], 2 + i, platform::kRight, walking ? side * legAngle * std::sin(m_stridePhase) : 0);
+    }
+
+    if (anim && anim->consumeTrigger("Attack")) m_lungeLeft = kLungeSeconds;
+    if (anim && anim->consumeTrigger("Death")) m_fallen = 0;
+    m_lungeLeft = std::max(0.0f, m_lungeLeft - dt);
+    const float lunge = lungeAngle * std::sin(std::numbers::pi_v<float> * m_lungeLeft / kLungeSeconds);
+    if (m_fallen >= 0) m_fallen += dt;
+    const float fall = m_fallen >= 0 ? kFallRoll * std::min(1.0f, m_fallen / kFallSeconds) : 0;
+    if (body && m_rest.size() > 1)
+        body->setLocalRotation(m_rest[1] * platform::angleAxis(fall, platform::kForward) *
+                               platform::angleAxis(lunge, platform::kRight));
+}
+
+} // namespace game
