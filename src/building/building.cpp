@@ -19,7 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kWallNames{"Wall", "wall_metal", "wall_diamond", "wall_stone"};
 constexpr std::array<std::string_view, 4> kDoorWallNames{"Door_Wall", "Door_wall_d", "Door_wall_m", "Door_wall_stone"};
 /// A door wall turned this far about the vertical axis (its rotation's y) turns its anchor too.
 constexpr float kTurnedDoorWallY = 0.6f;
@@ -114,7 +113,7 @@ void Building::update() {
     if (buildButton)
         if (auto* button = buildButton->getComponent<platform::ui::Button>()) {
             const PreviewObject* fit = previewFit();
-            button->interactable = fit && fit->isBuildable;
+            button->interactable = m_placed && fit && fit->isBuildable;
         }
 }
 
@@ -147,6 +146,7 @@ bool Building::StartPreviewBuilding(int i, int mask, int _itemID) {
     // Every placement starts snapping at the default height; free kinds set their own after this call.
     isSecond = false;
     offset = kDefaultOffset;
+    m_placed = false;
     ChangeCurrent(i, mask);
     isBuilding = true;
     setShown(buttonCancel, true);
@@ -186,6 +186,7 @@ void Building::StartPreview() {
         ShowPreviewSimple(*m_hit);
     else
         ShowPreview(*m_hit);
+    m_placed = true;
 }
 
 void Building::ShowPreview(const platform::physics::RaycastHit& hit) {
@@ -218,7 +219,8 @@ PreviewObject* Building::previewFit() const {
 }
 
 void Building::Build() {
-    if (!isBuilding) return;
+    // A preview the ray has not put anywhere yet still stands where the last piece went (or at the origin).
+    if (!isBuilding || !m_placed) return;
     const PreviewObject* fit = previewFit();
     if (!fit || !fit->isBuildable) return;
     if (!recordHasRoom()) return;

@@ -102,7 +102,7 @@ private:
     void endPlacement();
     /// The preview's fit test, or nullptr when there is no live preview.
     PreviewObject* previewFit() const;
-    /// Mission credit and the door wall's turned anchor for a piece just built.
+    /// Turns the anchor of a door wall just built at 90 degrees "North".
     void creditPiece(platform::GameObject& piece) const;
     /// Says so on screen when the record is full; true when a piece may still be recorded.
     bool recordHasRoom() const;
@@ -110,6 +110,8 @@ private:
     /// The piece number being placed, and the kind its build consumes.
     int m_piece = 0;
     std::optional<ItemType> m_kind;
+    /// True once the placement ray has put the preview somewhere in this placement.
+    bool m_placed = false;
     std::optional<platform::physics::RaycastHit> m_hit;
 };
 

@@ -34,15 +34,15 @@ TEST(HutBuild, TheScriptBuildsAFloorFourWallsADoorARoofAWorkbenchAndABedOnTheIsl
         float x, y, z;
     };
     // Floor, the north and east walls, the door wall and its door, the west wall, the roof, workbench, bed.
-    constexpr std::array<Piece, 9> kHut{{{0, 10, 6, 2},
-                                         {1, 10, 6, 3.5f},
-                                         {1, 11.5f, 6, 2},
-                                         {4, 10, 6, 0.5f},
-                                         {5, 9.5f, 6, 0.5f},
-                                         {1, 8.5f, 6, 2},
-                                         {3, 10, 8.6f, 2},
-                                         {8, 10, 6.5f, 3},
-                                         {11, 9, 6.5f, 2}}};
+    constexpr std::array<Piece, 9> kHut{{{0, 1, 7, 3},
+                                         {1, 1, 7, 4.5f},
+                                         {1, 2.5f, 7, 3},
+                                         {4, 1, 7, 1.5f},
+                                         {5, 0.5f, 7, 1.5f},
+                                         {1, -0.5f, 7, 3},
+                                         {3, 1, 9.6f, 3},
+                                         {8, 1, 7.5f, 4},
+                                         {11, 0, 7.5f, 3}}};
     ASSERT_EQ(values["@Building.amountBuild"], 9) << out.str();
     for (size_t i = 0; i < kHut.size(); ++i) {
         SCOPED_TRACE(i);

@@ -3,6 +3,7 @@
 #include "building/preview_object.h"
 #include "inventory/message_manager.h"
 #include "platform/core/engine.h"
+#include "platform/ui/button.h"
 #include "progression/experience_controller.h"
 
 #include <gtest/gtest.h>
@@ -131,14 +132,22 @@ TEST(Building, CancelConsumesAndRecordsNothingAndEndsTheFreeMode) {
     EXPECT_FLOAT_EQ(s.building().offset, Building::kDefaultOffset);
 }
 
-TEST(Building, BuildsOnlyWhilePlacingAndOnceAPress) {
+TEST(Building, BuildsOnlyWhilePlacedAndOnceAPress) {
     BuildingScene s;
     const int slot = s.give(ItemType::FLOOR, 3);
     s.building().Build(); // not placing
     EXPECT_EQ(s.builtCount(), 0);
 
-    s.aim({0, 1.6f, 0}, {0, 0, 4});
+    // Placing, but the ray has put the preview nowhere yet: nothing is built where it was made.
+    s.aim({0, 1.6f, 0}, {0, 10, 4});
     ASSERT_TRUE(s.building().StartPreviewBuilding(kFloor, kFloorLayer, slot));
+    s.world.frames(1);
+    s.building().Build();
+    EXPECT_EQ(s.builtCount(), 0);
+    EXPECT_TRUE(s.building().isBuilding);
+    EXPECT_FALSE(s.world.object("Canvas/BuildButton").getComponent<platform::ui::Button>()->interactable);
+
+    s.aim({0, 1.6f, 0}, {0, 0, 4});
     s.world.frames(1);
     s.building().Build();
     s.building().Build(); // the same frame
