@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "progression/experience_controller.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -118,7 +119,9 @@ void Building::update() {
 }
 
 bool Building::recordHasRoom() const {
-    if (amountBuild < static_cast<int>(buildId.size())) return true;
+    // A script may have shortened one of the arrays: the record ends where the shortest does.
+    const size_t room = std::min({posBuildX.size(), posBuildY.size(), posBuildZ.size(), buildId.size()});
+    if (amountBuild >= 0 && at(amountBuild) < room) return true;
     if (MessageManager* notices = MessageManager::Instance.get()) notices->Add(Msg(kLimitNotice));
     return false;
 }

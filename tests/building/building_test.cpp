@@ -200,6 +200,13 @@ TEST(Building, AFullRecordRefusesThePieceWithANotice) {
     EXPECT_EQ(s.building().amountBuild, Building::kBuildLimit);
     EXPECT_EQ(notices.messeges.size(), before + 2);
     EXPECT_EQ(s.building().posBuildX.size(), static_cast<size_t>(Building::kBuildLimit));
+
+    // A record one of whose arrays a script cut short ends there; nothing is written past it.
+    s.building().amountBuild = 3;
+    s.building().posBuildY.resize(3);
+    s.building().Build();
+    EXPECT_EQ(s.builtCount(), 0);
+    EXPECT_EQ(s.building().amountBuild, 3);
 }
 
 TEST(Building, UnknownOrIncompletePiecesAndBadSlotsAreRefused) {
