@@ -1,6 +1,7 @@
 // The first island's frame at 1280 × 720 against the fill-rate floor of the GL in use: one
 // full-screen textured quad. Both are finished with glFinish and measured in alternating rounds of
-// one run, so that a busy machine slows both alike.
+// one run, so that a busy machine slows both alike. Then the same for a night storm: midnight's sky
+// and fog, rain at full and a lightning flash always in the air.
 //
 // The island frame is what the window draws: the frame's view read from the scene, the scene and
 // the interface. The game's own update runs between the drawn frames, untimed (its cost is printed
@@ -15,7 +16,10 @@
 #include "app/window/gl_window.h"
 #include "bench/figures.h"
 #include "platform/core/engine.h"
+#include "platform/render/effects.h"
 #include "platform/render/quality_settings.h"
+#include "world/day_night_cycle.h"
+#include "world/weather_controller.h"
 
 #include <epoxy/gl.h>
 
@@ -100,6 +104,29 @@ private:
     GLuint m_texture = 0, m_vao = 0;
 };
 
+// Medians of a drawn frame, the quad and the game's update between drawn frames. [Units: s]
+struct Rounds {
+    double frame, fill, update;
+};
+
+// Alternating rounds of the drawn frame (after `beforeFrame` and one game frame) and the quad.
+template <class Draw, class Before>
+Rounds measureRounds(platform::Engine& engine, Draw&& drawFrame, FullScreenQuad& quad, Before&& beforeFrame) {
+    std::vector<double> drawn, fill, update;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kFramesPerRound; ++i) {
+            beforeFrame();
+            const auto start = std::chrono::steady_clock::now();
+            engine.frame(1.0f / 60);
+            update.push_back(seconds(std::chrono::steady_clock::now() - start));
+            drawn.push_back(timedFrame(drawFrame));
+        }
+        for (int i = 0; i < kFramesPerRound; ++i)
+            fill.push_back(timedFrame([&] { quad.draw(); }));
+    }
+    return {median(drawn), median(fill), median(update)};
+}
+
 // Where the island's time goes: the same frame with one part left out at a time (to standard error).
 void printBreakdown(app::window::ScenePainter& painter, app::window::InterfacePainter& interface,
                     const platform::Engine& engine) {
@@ -162,17 +189,7 @@ int main() {
         timedFrame(islandFrame);
         timedFrame([&] { quad.draw(); });
     }
-    std::vector<double> island, fill, update;
-    for (int round = 0; round < kRounds; ++round) {
-        for (int i = 0; i < kFramesPerRound; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            engine.frame(1.0f / 60);
-            update.push_back(seconds(std::chrono::steady_clock::now() - start));
-            island.push_back(timedFrame(islandFrame));
-        }
-        for (int i = 0; i < kFramesPerRound; ++i)
-            fill.push_back(timedFrame([&] { quad.draw(); }));
-    }
+    const Rounds day = measureRounds(engine, islandFrame, quad, [] {});
     printBreakdown(*painter, *interface, engine);
     // The dearest level (shadows and the see-through sea), for reference.
     auto& quality = engine.system<platform::render::QualitySettings>();
@@ -182,11 +199,36 @@ int main() {
     std::fprintf(stderr, "bench_window: the island at the %s quality level: %.2f ms\n", quality.levelName().c_str(),
                  best * 1000);
     quality.setLevel(level);
-    const double islandSeconds = median(island), fillSeconds = median(fill);
     std::fprintf(stderr,
                  "bench_window: island %.2f ms, full-screen quad %.2f ms per frame, the game's update %.2f ms (%s)\n",
-                 islandSeconds * 1000, fillSeconds * 1000, median(update) * 1000, window->rendererName().c_str());
-    bench::figure("island_frame_vs_fullscreen_quad", islandSeconds / fillSeconds, "ratio");
-    bench::figure("island_fps", 1.0 / islandSeconds, "fps");
+                 day.frame * 1000, day.fill * 1000, day.update * 1000, window->rendererName().c_str());
+
+    auto* clock = game::DayNightCycle::Instance();
+    auto* weather = game::WeatherController::Instance();
+    if (!clock || !weather || !weather->rain) {
+        std::fprintf(stderr, "bench_window: the Game scene has no clock, weather or rain to make a storm night with\n");
+        return 1;
+    }
+    clock->speed = 0;
+    clock->time = game::DayNightCycle::kNightSkyFrom; // the night sky comes in
+    engine.frame(1.0f / 60);
+    clock->time = 3600; // one in the morning
+    int frames = 0;
+    auto storm = [&] {
+        weather->rain->setIntensity(1);
+        // A flash lasts about 20 frames: a new one every 15 keeps one in the air.
+        if (frames++ % 15 == 0) weather->startRoutine(weather->LightningCor());
+    };
+    for (int i = 0; i < kFramesPerRound; ++i) {
+        storm();
+        engine.frame(1.0f / 60);
+        timedFrame(islandFrame);
+    }
+    const Rounds night = measureRounds(engine, islandFrame, quad, storm);
+    std::fprintf(stderr, "bench_window: storm night %.2f ms, full-screen quad %.2f ms per frame\n", night.frame * 1000,
+                 night.fill * 1000);
+    bench::figure("island_frame_vs_fullscreen_quad", day.frame / day.fill, "ratio");
+    bench::figure("island_fps", 1.0 / day.frame, "fps");
+    bench::figure("storm_night_frame_vs_fullscreen_quad", night.frame / night.fill, "ratio");
     return 0;
 }

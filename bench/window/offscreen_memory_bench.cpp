@@ -29,7 +29,8 @@ constexpr int kShortRun = 1000, kLongRun = 3000;
 // The peak resident memory of one windowed run of `frames` frames, or -1 when it failed. [Units: KiB]
 long peakResidentKiB(int frames, const std::string& picture) {
     const std::string count = std::to_string(frames);
-    std::vector<std::string> args = {CASTAWAY_EXE, "--screenshot", picture, "--frames", count, "--max-fps", "0"};
+    std::vector<std::string> args = {CASTAWAY_EXE, "--scene",   "Game", "--screenshot", picture, "--frames",
+                                     count,        "--max-fps", "0"};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

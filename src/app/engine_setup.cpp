@@ -3,6 +3,7 @@
 #include "app/register_types.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
+#include "platform/services/device_language.h"
 
 #include <cstdlib>
 
@@ -23,6 +24,7 @@ platform::Status setUpEngine(platform::Engine& engine, const Options& options, c
     if (prefs.empty() && !options.headless && options.screenshot.empty() && options.record.empty())
         prefs = platform::prefs::PreferenceStore::defaultPath();
     engine.system<platform::prefs::Preferences>().setPath(prefs);
+    if (options.lang) engine.system<platform::services::DeviceLanguage>().choose(*options.lang);
     if (!options.sceneFile.empty()) return engine.loadSceneFile(options.sceneFile);
     return engine.loadSceneNow(options.scene.empty() ? defaultScene : options.scene);
 }

@@ -16,8 +16,8 @@ namespace app {
 std::filesystem::path assetRoot(const Options& options);
 
 /// Registers every type, points the engine at the assets and the preference file (--prefs; the
-/// windowed game defaults to the user's store; headless runs, screenshots and recordings keep them in memory), then
-/// loads --scene-file, --scene or `defaultScene`.
+/// windowed game defaults to the user's store; headless runs, screenshots and recordings keep them in memory) and the
+/// device language (--lang), then loads --scene-file, --scene or `defaultScene`.
 platform::Status setUpEngine(platform::Engine& engine, const Options& options, const char* defaultScene);
 
 } // namespace app

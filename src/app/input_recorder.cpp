@@ -133,7 +133,7 @@ bool InputRecorder::finish(const Options& options) {
     std::printf("%s\n", sceneDumpLine(m_engine).dump().c_str());
     const std::string scene = !options.sceneFile.empty()
                                   ? "--scene-file " + options.sceneFile
-                                  : "--scene " + (options.scene.empty() ? "Game" : options.scene);
+                                  : "--scene " + (options.scene.empty() ? std::string(kWindowScene) : options.scene);
     std::fprintf(
         stderr,
         "castaway: recorded %d frames to %s; replay them with: castaway --headless %s --seed %llu --script %s\n",

@@ -11,9 +11,9 @@ const char* usage() {
     return "usage: castaway [--headless] [--scene NAME | --scene-file FILE] [--seed N] [--frame-time S]\n"
            "                [--prefs FILE] [--script FILE] [--assets DIR] [--frame-stats]\n"
            "                [--width PX] [--height PX] [--fullscreen] [--fps] [--screenshot FILE [--frames N]]\n"
-           "                [--record FILE] [--max-fps N]\n"
+           "                [--record FILE] [--max-fps N] [--lang CODE]\n"
            "  --headless      run without a window (a fixed frame time; the same seed and script give the same run)\n"
-           "  --scene NAME    load assets/scenes/NAME.json (default: Game in the window, Sandbox headless)\n"
+           "  --scene NAME    load assets/scenes/NAME.json (default: Menu, the title, in the window; Sandbox headless)\n"
            "  --scene-file F  load the scene file F\n"
            "  --seed N        seed of the engine's random generator (default 1)\n"
            "  --frame-time S  seconds per headless frame, 0 < S <= 1 (default 1/60)\n"
@@ -32,6 +32,8 @@ const char* usage() {
            "                  stay in memory unless --prefs is given); --headless --script F replays it\n"
            "  --max-fps N     the window draws at most N frames a second, 0..1000 (0: no cap; default: the\n"
            "                  display's refresh rate, 60 when it is not known)\n"
+           "  --lang CODE     the device's language for this run, a locale code such as en, ru, pt, de, it, ja\n"
+           "                  or fr (default: the locale's, from LC_ALL, LC_MESSAGES or LANG)\n"
            "keys in the window: WASD or arrows move, Space rises, right-drag or Tab (capture) looks,\n"
            "                    Esc pauses, F11 fullscreen, F3 frame rate\n";
 }
@@ -117,6 +119,16 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                 error = "--max-fps needs a whole number from 0 to 1000, not '" + std::string(v) + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--lang") {
+            const char* v = value("--lang");
+            if (!v) return std::nullopt;
+            const auto language = platform::services::languageFromLocale(v);
+            if (*v == '\0' || language == platform::services::SystemLanguage::Unknown) {
+                error =
+                    "--lang needs a language code such as en, ru, pt, de, it, ja or fr, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.lang = language;
         } else if (arg == "--frame-stats") {
             o.frameStats = true;
         } else if (arg == "--fullscreen") {

@@ -1,11 +1,16 @@
 #pragma once
 // Command-line options of the castaway executable.
 
+#include "platform/services/system_language.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace app {
+
+/// The scene a window opens on when no --scene or --scene-file is given: the title.
+inline constexpr const char* kWindowScene = "Menu";
 
 struct Options {
     bool headless = false;
@@ -28,6 +33,8 @@ struct Options {
     /// --max-fps N [Limit: 0..1000]: the window's frame cap; 0 draws as fast as it can, and
     /// nothing (the default) caps at the display's refresh rate, 60 when it is not known.
     std::optional<int> maxFps;
+    /// --lang CODE: the language the device reports for this run (a locale code: en, ru, pt, de, it, ja, fr, ...).
+    std::optional<platform::services::SystemLanguage> lang;
 };
 
 /// Parses argv; on a bad argument returns nothing and sets `error` to one sentence.

@@ -6,12 +6,14 @@
 #include "building/register_types.h"
 #include "combat/register_types.h"
 #include "frontend/register_types.h"
+#include "gathering/register_types.h"
 #include "inventory/register_types.h"
 #include "platform/register_types.h"
 #include "platform/ui/script_steps.h"
 #include "presentation/register_types.h"
 #include "progression/register_types.h"
 #include "survival/register_types.h"
+#include "world/register_types.h"
 
 namespace app {
 
@@ -21,8 +23,10 @@ void registerAllTypes() {
     game::registerSurvivalTypes();
     game::registerCombatTypes();
     game::registerPresentationTypes();
+    game::registerWorldTypes();
     game::registerFrontendTypes();
     game::registerProgressionTypes();
+    game::registerGatheringTypes();
     game::registerBuildingTypes();
     registerWindowTypes();
     registerSandboxTypes();

@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/ui/button.h"
 #include "progression/experience_controller.h"
+#include "progression/mission_manager.h"
 
 #include <algorithm>
 #include <array>
@@ -20,6 +21,7 @@ namespace game {
 
 namespace {
 
+constexpr std::array<std::string_view, 4> kWallNames{"Wall", "wall_metal", "wall_diamond", "wall_stone"};
 constexpr std::array<std::string_view, 4> kDoorWallNames{"Door_Wall", "Door_wall_d", "Door_wall_m", "Door_wall_stone"};
 /// A door wall turned this far about the vertical axis (its rotation's y) turns its anchor too.
 constexpr float kTurnedDoorWallY = 0.6f;
@@ -249,6 +251,14 @@ void Building::Build() {
 
 void Building::creditPiece(platform::GameObject& piece) const {
     const std::string& name = currentObject.name;
+    if (MissionManager* missions = MissionManager::Instance.get()) {
+        if (name == "Floor")
+            missions->MissionAction(1);
+        else if (named(name, kWallNames))
+            missions->MissionAction(2);
+        else if (name == "Tree")
+            missions->MissionAction(3);
+    }
     if (named(name, kDoorWallNames) && piece.transform().rotation().y >= kTurnedDoorWallY &&
         piece.transform().childCount() > 0)
         piece.transform().child(0)->gameObject().setTag(kNorthTag);

@@ -102,7 +102,7 @@ private:
     void endPlacement();
     /// The preview's fit test, or nullptr when there is no live preview.
     PreviewObject* previewFit() const;
-    /// Turns the anchor of a door wall just built at 90 degrees "North".
+    /// Mission credit for floors, walls and trees, and the turned anchor of a door wall just built.
     void creditPiece(platform::GameObject& piece) const;
     /// Says so on screen when the record is full; true when a piece may still be recorded.
     bool recordHasRoom() const;

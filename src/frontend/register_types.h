@@ -3,7 +3,7 @@
 
 namespace game {
 
-/// Registers MenuManager. Safe to call more than once.
+/// Registers MenuManager, Localization and LocalTranslate. Safe to call more than once.
 void registerFrontendTypes();
 
 } // namespace game

@@ -3,7 +3,8 @@
 
 namespace game {
 
-/// Registers the touch look pad, after the engine's types. Safe to call more than once.
+/// Registers the touch look pad, the ambient props and the interface effects, after the engine's types. Safe to call
+/// more than once.
 void registerPresentationTypes();
 
 } // namespace game

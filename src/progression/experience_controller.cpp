@@ -1,5 +1,6 @@
 #include "progression/experience_controller.h"
 
+#include "frontend/local_translate.h"
 #include "platform/core/math.h"
 
 #include <algorithm>
@@ -49,7 +50,8 @@ void ExperienceController::UpdateExp() {
         curLvl = platform::saturatingAdd(curLvl, 1);
         m_expNextLvl = threshold(curLvl);
     }
-    if (lvlText) lvlText->text = "Level " + std::to_string(curLvl);
+    // The word comes from this object's translations, so the label speaks the player's language.
+    if (lvlText) lvlText->text = Vantor::LocalTranslate::textOf(gameObject(), "Level") + " " + std::to_string(curLvl);
     if (expText) expText->text = std::to_string(m_curExp) + "/" + std::to_string(m_expNextLvl);
     if (fillExp) fillExp->setFillAmount(static_cast<float>(m_curExp) / static_cast<float>(m_expNextLvl));
 }

@@ -23,7 +23,7 @@ public:
     platform::Ref<platform::ui::Image> fillExp;
     /// Shows `curExp` "/" threshold, for example "3/15".
     platform::Ref<platform::ui::Text> expText;
-    /// Shows "Level " and the level.
+    /// Shows the word "Level" (translated by this object's LocalTranslate) and the level.
     platform::Ref<platform::ui::Text> lvlText;
 
     int curExp() const { return m_curExp; }

@@ -3,7 +3,8 @@
 
 namespace game {
 
-/// Registers experience and the shop, after the engine's and the backpack's types. Safe to call more than once.
+/// Registers experience, the shop, the missions and their arrow, after the engine's, the backpack's and the
+/// languages' types. Safe to call more than once.
 void registerProgressionTypes();
 
 } // namespace game

@@ -15,35 +15,23 @@ float inside(float d, float edge) { return std::clamp((edge - d) * kSize / 2.0f 
 } // namespace
 
 std::shared_ptr<const platform::ui::Sprite> makeBubblePicture(std::string_view name, std::string& error) {
-    if (name != kBubbleSprite) {
-        error = "no sprite named '" + std::string(name) + "'";
-        return nullptr;
-    }
-    auto s = std::make_shared<platform::ui::Sprite>();
-    s->name = std::string(name);
-    s->width = s->height = kSize;
-    s->rgba.resize(size_t{kSize} * kSize * 4);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            // u, v in -1..1 from the centre, v up.
-            const float u = (static_cast<float>(x) + 0.5f) / (kSize / 2.0f) - 1;
-            const float v = 1 - (static_cast<float>(y) + 0.5f) / (kSize / 2.0f);
-            const float d = std::sqrt(u * u + v * v);
-            // Mostly clear inside, thickening towards a pale rim, as a film of water seen edge-on.
-            const float film = 0.1f + 0.35f * d * d * d * d;
-            const float rim = inside(d, 1.0f) - inside(d, 0.82f);
-            const float gu = u + 0.38f, gv = v - 0.4f;
-            const float glint = inside(std::sqrt(gu * gu + gv * gv), 0.2f);
-            const float alpha = std::max({film * inside(d, 1.0f), 0.8f * rim, 0.95f * glint});
-            const float white = std::max(glint, rim * 0.6f);
-            uint8_t* p = &s->rgba[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
-            p[0] = static_cast<uint8_t>(std::lround(255 * (0.78f + 0.22f * white)));
-            p[1] = static_cast<uint8_t>(std::lround(255 * (0.9f + 0.1f * white)));
-            p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(255 * alpha));
-        }
-    }
-    return s;
+    return platform::ui::paintSprite(name, kBubbleSprite, kSize, error, [](int x, int y, uint8_t* p) {
+        // u, v in -1..1 from the centre, v up.
+        const float u = (static_cast<float>(x) + 0.5f) / (kSize / 2.0f) - 1;
+        const float v = 1 - (static_cast<float>(y) + 0.5f) / (kSize / 2.0f);
+        const float d = std::sqrt(u * u + v * v);
+        // Mostly clear inside, thickening towards a pale rim, as a film of water seen edge-on.
+        const float film = 0.1f + 0.35f * d * d * d * d;
+        const float rim = inside(d, 1.0f) - inside(d, 0.82f);
+        const float gu = u + 0.38f, gv = v - 0.4f;
+        const float glint = inside(std::sqrt(gu * gu + gv * gv), 0.2f);
+        const float alpha = std::max({film * inside(d, 1.0f), 0.8f * rim, 0.95f * glint});
+        const float white = std::max(glint, rim * 0.6f);
+        p[0] = static_cast<uint8_t>(std::lround(255 * (0.78f + 0.22f * white)));
+        p[1] = static_cast<uint8_t>(std::lround(255 * (0.9f + 0.1f * white)));
+        p[2] = 255;
+        p[3] = static_cast<uint8_t>(std::lround(255 * alpha));
+    });
 }
 
 void installBubblePicture() { platform::ui::addSpriteRecipe(std::string(kBubbleSprite), makeBubblePicture); }

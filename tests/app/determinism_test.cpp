@@ -2,6 +2,7 @@
 #include "app/script_runner.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_file.h"
+#include "platform/services/device_language.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@ public:
     explicit IslandRun(uint64_t seed = 1) : m_engine(seed), m_runner(m_engine, 1.0f / 60.0f, m_out) {
         app::registerAllTypes();
         m_engine.setAssetRoot(CASTAWAY_ASSET_DIR);
+        // The same on every machine, whatever the locale of the one running it.
+        m_engine.system<platform::services::DeviceLanguage>().choose(platform::services::SystemLanguage::English);
         m_loaded = m_engine.loadSceneNow("Game");
         app::addInputSteps(m_runner);
     }

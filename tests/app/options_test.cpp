@@ -7,7 +7,7 @@
 TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
     std::string error;
     auto o = parseArgs({"--headless", "--scene", "Game", "--seed", "42", "--frame-time", "0.02", "--script", "s.json",
-                        "--prefs", "p.sqlite", "--frame-stats"},
+                        "--prefs", "p.sqlite", "--frame-stats", "--lang", "ja_JP.UTF-8"},
                        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -17,6 +17,8 @@ TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
     EXPECT_EQ(o->script, "s.json");
     EXPECT_EQ(o->prefs, "p.sqlite");
     EXPECT_TRUE(o->frameStats);
+    EXPECT_EQ(o->lang, platform::services::SystemLanguage::Japanese);
+    EXPECT_EQ(parseArgs({"--lang", "fr"}, error)->lang, platform::services::SystemLanguage::French);
 
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--seed", "-1"}, "--seed needs a non-negative integer, not '-1'"},
@@ -27,6 +29,8 @@ TEST(Options, ReadsEveryFlagAndRefusesBadValuesWithOneSentence) {
         {{"--fly"}, "unknown argument '--fly'"},
         {{"--headless", "--record", "r.json"}, "--record needs the window, not --headless or --screenshot"},
         {{"--frame-stats"}, "--frame-stats goes with --headless"},
+        {{"--lang", "xx"}, "--lang needs a language code such as en, ru, pt, de, it, ja or fr, not 'xx'"},
+        {{"--lang", ""}, "--lang needs a language code such as en, ru, pt, de, it, ja or fr, not ''"},
     };
     for (const auto& [args, message] : bad) {
         error.clear();

@@ -68,8 +68,10 @@ TEST(RegisteredComponents, EveryFieldReadsBackWhatItDumps) {
         platform::Engine engine;
         engine.setAssetRoot(CASTAWAY_ASSET_DIR);
         platform::Component& original = engine.createObject("Original").addComponent(type);
-        platform::Component& copy = engine.createObject("Copy").addComponent(type);
         engine.frame(1.0f / 60.0f);
+        // Made after the frame: one of a kind that must stay unique (Localization) removes a later
+        // one's object at the end of a frame.
+        platform::Component& copy = engine.createObject("Copy").addComponent(type);
         platform::SceneReadContext ctx(engine);
         void* originalSelf = dynamic_cast<void*>(&original);
         for (const platform::Member& m : type.members)

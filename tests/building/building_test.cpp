@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "progression/experience_controller.h"
+#include "progression/mission_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,24 @@ TEST(Building, SnapsToTheAnchorTurnedOnlyWhenItIsTaggedNorth) {
         EXPECT_TRUE(s.shown("HookButton"));
         EXPECT_FALSE(s.shown("BuildButton"));
     }
+}
+
+TEST(Building, AFloorThenAWallCreditTheirMissions) {
+    BuildingScene s;
+    const int floorSlot = s.give(ItemType::FLOOR);
+    const int wallSlot = s.give(ItemType::WALL);
+    auto& missions = *game::MissionManager::Instance.get();
+    s.aim({0, 1.6f, 0}, {0, 0, 4});
+    ASSERT_TRUE(s.building().StartPreviewBuilding(kFloor, kFloorLayer, floorSlot));
+    s.world.frames(1);
+    s.building().Build();
+    EXPECT_EQ(missions.currentMission, 2);
+    s.aim({0, 1.6f, 0}, {1.5f, 0, 4}); // the floor's east wall anchor
+    ASSERT_TRUE(s.building().StartPreviewBuilding(1, 12, wallSlot));
+    s.world.frames(1);
+    s.building().Build();
+    EXPECT_EQ(s.builtCount(), 2);
+    EXPECT_EQ(missions.currentMission, 3);
 }
 
 TEST(Building, TurnedDoorWallTagsItsFirstChildNorth) {

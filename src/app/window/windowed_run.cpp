@@ -11,6 +11,8 @@
 #include "app/window/gl/screenshot.h"
 #include "app/window/gl_window.h"
 #include "app/window/input_bridge.h"
+#include "frontend/localization.h"
+#include "frontend/menu_manager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/mixer_backend.h"
 #include "platform/core/engine.h"
@@ -34,6 +36,8 @@
 namespace app::window {
 
 namespace {
+
+bool onTitle(const platform::Engine& engine) { return engine.sceneName() == kWindowScene; }
 
 // Frame-time statistics for the overlay: a smoothed frame time.
 struct FrameClock {
@@ -84,7 +88,7 @@ std::optional<int> runWindowed(const Options& options) {
     platform::Engine engine(options.seed);
     const ScreenMapping opened = window->screen();
     engine.setScreenSize(opened.pixelWidth, opened.pixelHeight);
-    const platform::Status loaded = setUpEngine(engine, options, "Game");
+    const platform::Status loaded = setUpEngine(engine, options, kWindowScene);
     if (!loaded.ok()) {
         std::fprintf(stderr, "castaway: %s\n", loaded.error.c_str());
         return 2;
@@ -133,8 +137,14 @@ std::optional<int> runWindowed(const Options& options) {
             if (paused && e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
                 const platform::Vec2 p =
                     screen.toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                switch (interface->pauseCardHit(p, screen.pixelWidth, screen.pixelHeight)) {
+                const PauseChoice choice =
+                    interface->pauseCardHit(p, screen.pixelWidth, screen.pixelHeight, !onTitle(engine));
+                if (choice == PauseChoice::Restart) game::MenuManager::restartGame(engine);
+                if (choice == PauseChoice::Title) game::MenuManager::goToTitle(engine);
+                switch (choice) {
                 case PauseChoice::Resume:
+                case PauseChoice::Restart:
+                case PauseChoice::Title:
                     paused = false;
                     setSoundPaused(engine, false);
                     break;
@@ -193,7 +203,7 @@ std::optional<int> runWindowed(const Options& options) {
             bridge.applyHeld(input, dt);
             if (recorder) recorder->frame(dt);
             engine.frame(dt);
-            if (!advertShowing()) secondsPlayed += dt;
+            if (!advertShowing() && !onTitle(engine)) secondsPlayed += dt;
         }
         // The card covers the game, so keys and buttons held when it appears let go.
         if (advertShowing() && !advertWasShowing) bridge.releaseAll(input);
@@ -201,10 +211,14 @@ std::optional<int> runWindowed(const Options& options) {
         const FrameView view = collectFrame(engine);
         painter->draw(view, w, h);
         interface->draw(engine, w, h);
-        interface->drawControlsHint(controlsHint(bridge.lastDevice()), controlsHintAlpha(secondsPlayed), w, h);
+        const int langId = Vantor::Localization::Instance ? Vantor::Localization::Instance->langId : 0;
+        // The title has nothing to walk or look with; the hint waits for the first game.
+        if (!onTitle(engine))
+            interface->drawControlsHint(controlsHint(bridge.lastDevice(), langId), controlsHintAlpha(secondsPlayed), w,
+                                        h);
         if (advertShowing()) interface->drawAdvertCard(adverts->card().placement, adverts->card().remaining, w, h);
         if (showFps) interface->drawFps(clock.smoothed, w, h);
-        if (paused) interface->drawPauseCard(w, h);
+        if (paused) interface->drawPauseCard(w, h, !onTitle(engine), langId);
         ++drawn;
         if (screenshot && drawn >= options.frames) {
             glFinish();

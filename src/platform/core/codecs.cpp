@@ -17,6 +17,44 @@ GameObject* NoReferences::findObject(std::string_view path, std::string& error) 
     return nullptr;
 }
 
+namespace {
+
+/// Resolves a binding's arguments while its scene loads and notes every object they name.
+class NotingReferences final : public ReadContext {
+public:
+    NotingReferences(ReadContext& scene, std::vector<std::pair<std::string, Ref<GameObject>>>& noted)
+        : m_scene(scene), m_noted(noted) {}
+    GameObject* findObject(std::string_view path, std::string& error) override {
+        GameObject* o = m_scene.findObject(path, error);
+        if (o) m_noted.emplace_back(std::string(path), Ref<GameObject>(o));
+        return o;
+    }
+
+private:
+    ReadContext& m_scene;
+    std::vector<std::pair<std::string, Ref<GameObject>>>& m_noted;
+};
+
+/// Gives a pressed binding's arguments the objects noted at load (none once they are destroyed).
+class NotedReferences final : public ReadContext {
+public:
+    explicit NotedReferences(const std::vector<std::pair<std::string, Ref<GameObject>>>& noted) : m_noted(noted) {}
+    GameObject* findObject(std::string_view path, std::string& error) override {
+        for (const auto& [p, o] : m_noted)
+            if (p == path) {
+                if (!o) error = "'" + p + "' is gone";
+                return o.get();
+            }
+        error = "'" + std::string(path) + "' was not named when the scene loaded";
+        return nullptr;
+    }
+
+private:
+    const std::vector<std::pair<std::string, Ref<GameObject>>>& m_noted;
+};
+
+} // namespace
+
 void copyMember(const Member& m, void* dst, void* src, const CopyContext& ctx) {
     if (!m.copied) return;
     if (m.address) {
@@ -328,8 +366,8 @@ public:
         if (!m)
             return Status::fail(target->type().name + " has no operation '" + out.method + "' taking " +
                                 std::to_string(out.args.size()) + " argument(s)");
-        NoReferences none;
-        if (Status bad = m->check(out.args, none); !bad.ok()) return Status::fail(out.method + ": " + bad.error);
+        NotingReferences noting(ctx, out.objects);
+        if (Status bad = m->check(out.args, noting); !bad.ok()) return Status::fail(out.method + ": " + bad.error);
         b = std::move(out);
         return Status::success();
     }
@@ -338,6 +376,8 @@ public:
         auto& dst = *static_cast<MethodBinding*>(d);
         dst = src;
         dst.target = Ref<Component>(static_cast<Component*>(ctx.remap(src.target.get())));
+        for (auto& [path, object] : dst.objects)
+            object = Ref<GameObject>(static_cast<GameObject*>(ctx.remap(object.get())));
     }
 };
 
@@ -358,7 +398,7 @@ bool MethodBinding::invoke() const {
     }
     const Method* m = c->type().method(method, args.size());
     if (!m) return false;
-    NoReferences ctx;
+    NotedReferences ctx(objects);
     Status s = m->call(dynamic_cast<void*>(c), args, ctx);
     if (!s.ok()) log::warning(c->type().name + "." + method + ": " + s.error);
     return s.ok();

@@ -26,6 +26,9 @@ struct MethodBinding {
     Ref<Component> target;
     std::string method;
     Json args = Json::array();
+    /// The objects the arguments name ("Path" or "Path:Type" strings for reference parameters),
+    /// found when the scene loads and followed to their copies in a clone.
+    std::vector<std::pair<std::string, Ref<GameObject>>> objects;
     /// Runs the operation; false (and a log message) if the target is gone.
     bool invoke() const;
     bool bound() const { return !method.empty(); }

@@ -136,17 +136,25 @@ Vec2 rectPivot(const GameObject& object) {
     return {0.5f, 0.5f};
 }
 
-Rect screenRect(const GameObject& object) {
+std::array<Vec2, 4> screenCorners(const GameObject& object) {
     const Vec2 s = rectSize(object);
     const Vec2 min = -rectPivot(object) * s;
     const Vec2 corners[4] = {min, min + Vec2(s.x, 0), min + Vec2(0, s.y), min + s};
     const Transform& t = object.transform();
-    Vec2 lo{0}, hi{0};
+    std::array<Vec2, 4> out;
     for (int i = 0; i < 4; ++i) {
         const Vec3 w = t.transformPoint(Vec3(corners[i], 0));
-        const Vec2 p{w.x, w.y};
-        lo = i == 0 ? p : glm::min(lo, p);
-        hi = i == 0 ? p : glm::max(hi, p);
+        out[static_cast<size_t>(i)] = {w.x, w.y};
+    }
+    return out;
+}
+
+Rect screenRect(const GameObject& object) {
+    const std::array<Vec2, 4> corners = screenCorners(object);
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& p : corners) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
     }
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }

@@ -5,6 +5,8 @@
 #include "platform/core/math.h"
 #include "platform/ui/rect.h"
 
+#include <array>
+
 namespace platform::ui {
 
 class Canvas;
@@ -58,6 +60,9 @@ Vec2 rectPivot(const GameObject& object);
 /// The pixel rectangle (origin bottom-left) that `object`'s rectangle covers on screen, after the
 /// scales and turns of its transforms; a turned element gives the box around it.
 Rect screenRect(const GameObject& object);
+/// The pixel positions of `object`'s rectangle's corners (bottom-left, bottom-right, top-left, top-right
+/// of the unturned rectangle), after the scales and turns of its transforms.
+std::array<Vec2, 4> screenCorners(const GameObject& object);
 /// Places the canvas and applies every RectTransform below it, inactive ones included.
 void layoutCanvas(Canvas& canvas);
 

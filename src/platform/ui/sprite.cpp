@@ -29,6 +29,23 @@ std::map<std::string, SpriteRecipe, std::greater<>>& recipes() {
 
 void addSpriteRecipe(std::string prefix, SpriteRecipe recipe) { recipes()[std::move(prefix)] = std::move(recipe); }
 
+std::shared_ptr<const Sprite> paintSprite(std::string_view name, std::string_view expected, int size,
+                                          std::string& error,
+                                          const std::function<void(int x, int y, uint8_t* rgba)>& paint) {
+    if (name != expected || size <= 0) {
+        error = "no sprite named '" + std::string(name) + "'";
+        return nullptr;
+    }
+    auto s = std::make_shared<Sprite>();
+    s->name = std::string(name);
+    s->width = s->height = size;
+    s->rgba.resize(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            paint(x, y, &s->rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4]);
+    return s;
+}
+
 std::shared_ptr<const Sprite> loadSprite(std::string_view name, std::string& error) {
     for (const auto& [prefix, recipe] : recipes())
         if (name.starts_with(prefix)) return recipe(name, error);

@@ -28,6 +28,12 @@ using SpriteRecipe = std::function<std::shared_ptr<const Sprite>(std::string_vie
 /// matching prefix wins, and names no recipe claims fall back to generateSprite.
 void addSpriteRecipe(std::string prefix, SpriteRecipe recipe);
 
+/// For a recipe of one picture: a `size` × `size` sprite when `name` is `expected`, each pixel's four bytes
+/// written by `paint(x, y, rgba)` (x from the left, y from the top); else nullptr and `error`.
+std::shared_ptr<const Sprite> paintSprite(std::string_view name, std::string_view expected, int size,
+                                          std::string& error,
+                                          const std::function<void(int x, int y, uint8_t* rgba)>& paint);
+
 /// The sprite loader of the asset library: the recipes, then generateSprite.
 std::shared_ptr<const Sprite> loadSprite(std::string_view name, std::string& error);
 

@@ -2,7 +2,7 @@
 # Run with -DCASTAWAY=<exe> -DCHECK=<checker> -DOUT=<png>. Skipped only where castaway says it cannot
 # take a screenshot (no display and no GL); any other failure fails the check.
 find_program(XVFB_RUN xvfb-run)
-set(args --screenshot ${OUT} --frames 5 --width 640 --height 360)
+set(args --scene Game --screenshot ${OUT} --frames 5 --width 640 --height 360)
 # Mesa leaks a few hundred bytes at exit in a driver module; the sanitizer build must not count them.
 set(env ASAN_OPTIONS=detect_leaks=0)
 set(rendered FALSE)

@@ -84,6 +84,21 @@ TEST_F(ButtonTest, AMissingTargetIsReportedAndTheRestStillRuns) {
     EXPECT_TRUE(journal().empty());
 }
 
+TEST_F(ButtonTest, ArgumentsMayNameObjectsAndCopiesNameTheirOwn) {
+    ASSERT_TRUE(world.load(R"({"objects": [{"name": "Logic", "components": [{"type": "Clicker"}]},
+      {"name": "Shop", "children": [{"name": "Panel", "active": false},
+        {"name": "Open", "components": [{"type": "Button", "fields": {
+          "onClick": {"target": "Logic:Clicker", "method": "Open", "args": ["Shop/Panel"]}}}]}]}]})"));
+    GameObject& copy = *world.engine().instantiate(world.object("Shop"));
+    ASSERT_TRUE(copy.transform().find("Open")->gameObject().getComponent<ui::Button>()->press());
+    EXPECT_TRUE(copy.transform().find("Panel")->gameObject().activeSelf()) << "the copy's own panel";
+    EXPECT_FALSE(world.object("Shop/Panel").activeSelf());
+    // With the object it names gone, the operation is not run (and the log says why).
+    world.engine().destroyImmediate(world.object("Shop/Panel"));
+    EXPECT_TRUE(world.object("Shop/Open").getComponent<ui::Button>()->press());
+    EXPECT_EQ(journal(), (std::vector<std::string>{"Open(Panel)"}));
+}
+
 TEST_F(ButtonTest, BindingsAreCheckedWhenTheSceneLoads) {
     struct Case {
         const char* binding;
@@ -92,6 +107,7 @@ TEST_F(ButtonTest, BindingsAreCheckedWhenTheSceneLoads) {
     const Case cases[] = {
         {R"({"target": "Nobody:Clicker", "method": "Add", "args": [1]})", "no object 'Nobody'"},
         {R"({"target": "Logic:Clicker", "method": "Fly", "args": []})", "Fly"},
+        {R"({"target": "Logic:Clicker", "method": "Open", "args": ["Nowhere"]})", "no object 'Nowhere'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.binding);

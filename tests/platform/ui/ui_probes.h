@@ -35,7 +35,10 @@ private:
 class Clicker : public platform::Component {
 public:
     static void describe(platform::Descriptor<Clicker>& d) {
-        d.method("Add", &Clicker::Add).method("Note", &Clicker::Note).method("Bump", &Clicker::Bump);
+        d.method("Add", &Clicker::Add)
+            .method("Note", &Clicker::Note)
+            .method("Bump", &Clicker::Bump)
+            .method("Open", &Clicker::Open);
     }
     int total = 0;
     void Add(int n) {
@@ -44,6 +47,11 @@ public:
     }
     void Note(std::string s) { journal().push_back("Note(" + s + ")"); }
     void Bump() { journal().push_back("Bump"); }
+    /// Shows `panel` (an object named in the binding's arguments).
+    void Open(platform::Ref<platform::GameObject> panel) {
+        journal().push_back(panel ? "Open(" + panel->name() + ")" : "Open(none)");
+        if (panel) panel->setActive(true);
+    }
 };
 
 inline void registerAll() {

@@ -13,8 +13,9 @@ enum class InputDevice { KeyboardMouse, Touch, Gamepad };
 constexpr float kControlsHintSeconds = 12;
 constexpr float kControlsHintFade = 1.5f;
 
-/// The hint's lines ("\n" between them) for `device`.
-std::string_view controlsHint(InputDevice device);
+/// The hint's lines ("\n" between them) for `device`, in the language numbered `langId` (0 English,
+/// 1 Russian, 2 Portuguese, 3 German, 4 Italian, 5 Japanese; any other number English).
+std::string_view controlsHint(InputDevice device, int langId = 0);
 
 /// The hint's opacity after `secondsPlayed` of play: 1, then fading to 0. [Limit: 0..1]
 float controlsHintAlpha(float secondsPlayed);

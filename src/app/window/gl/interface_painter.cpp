@@ -2,6 +2,7 @@
 
 #include "app/window/frame/advert_card.h"
 #include "app/window/frame/image_fill.h"
+#include "app/window/frame/pause_words.h"
 #include "app/window/frame/text_wrap.h"
 #include "app/window/gl/gl_texture.h"
 #include "app/window/gl/shaders.h"
@@ -40,14 +41,18 @@ constexpr size_t kVertexFloats = 8, kVertexV = 3;
 
 } // namespace
 
-PauseCardLayout pauseCardLayout(int width, int height) {
-    const float w = std::min(360.0f, static_cast<float>(width) * 0.9f), h = 200;
+PauseCardLayout pauseCardLayout(int width, int height, bool inGame) {
+    const float w = std::min(360.0f, static_cast<float>(width) * 0.9f), h = inGame ? 276.0f : 200.0f;
     const float x = (static_cast<float>(width) - w) / 2, y = (static_cast<float>(height) - h) / 2;
     PauseCardLayout l;
+    l.inGame = inGame;
     l.card = {x, y, w, h};
     const float bw = (w - 60) / 2;
+    // Resume and Quit along the bottom; in a game, Restart and Title above them.
     l.resume = {x + 20, y + 24, bw, 56};
     l.quit = {x + 40 + bw, y + 24, bw, 56};
+    l.restart = {x + 20, y + 100, bw, 56};
+    l.title = {x + 40 + bw, y + 100, bw, 56};
     return l;
 }
 
@@ -153,6 +158,13 @@ void InterfacePainter::rect(Rect r, Vec4 c, Vec2 uv0, Vec2 uv1) {
         m_vertices.insert(m_vertices.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
 }
 
+void InterfacePainter::quad(const std::array<Vec2, 4>& p, Vec4 c) {
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int i : {0, 1, 3, 0, 3, 2})
+        m_vertices.insert(m_vertices.end(), {p[static_cast<size_t>(i)].x, p[static_cast<size_t>(i)].y, uv[i].x, uv[i].y,
+                                             c.r, c.g, c.b, c.a});
+}
+
 void InterfacePainter::frame(Rect r, Vec4 c, float t) {
     use(Texture::White);
     rect({r.x, r.y, r.width, t}, c);
@@ -255,6 +267,8 @@ void InterfacePainter::draw(const platform::Engine& engine, int width, int heigh
                 for (Vec2 p : fillTriangles(img.fillMethod, img.fillOrigin, img.fillClockwise, img.fillAmount()))
                     m_vertices.insert(m_vertices.end(), {shown.x + p.x * shown.width, shown.y + p.y * shown.height, p.x,
                                                          p.y, colour.r, colour.g, colour.b, colour.a});
+            } else if (const auto corners = platform::ui::screenCorners(o); corners[0].y != corners[1].y) {
+                quad(corners, colour); // a turned picture (the mission arrow) turns on screen too
             } else {
                 rect(shown, colour);
             }
@@ -322,14 +336,22 @@ void InterfacePainter::beginCard(int width, int height, Rect card, float dim, Ve
     frame(card, {1, 1, 1, 0.3f}, 2);
 }
 
-void InterfacePainter::drawPauseCard(int width, int height) {
-    const PauseCardLayout l = pauseCardLayout(width, height);
+void InterfacePainter::drawPauseCard(int width, int height, bool inGame, int langId) {
+    const PauseCardLayout l = pauseCardLayout(width, height, inGame);
+    const PauseWords words = pauseWords(langId);
     beginCard(width, height, l.card, 0.45f, {0.09f, 0.13f, 0.18f, 0.94f});
     rect(l.resume, {0.2f, 0.5f, 0.35f, 1});
     rect(l.quit, {0.55f, 0.22f, 0.2f, 1});
-    textIn("Paused", {l.card.x, l.card.y + l.card.height - 80, l.card.width, 60}, 30, {1, 1, 1, 1}, 0.5f, 0.5f);
-    textIn("Resume", l.resume, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
-    textIn("Quit", l.quit, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
+    textIn(words.title, {l.card.x, l.card.y + l.card.height - 80, l.card.width, 60}, 30, {1, 1, 1, 1}, 0.5f, 0.5f);
+    textIn(words.resume, l.resume, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
+    textIn(words.quit, l.quit, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
+    if (l.inGame) {
+        use(Texture::White);
+        rect(l.restart, {0.2f, 0.35f, 0.55f, 1});
+        rect(l.title, {0.2f, 0.35f, 0.55f, 1});
+        textIn(words.restart, l.restart, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
+        textIn(words.toTitle, l.title, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
+    }
     flush();
     glDisable(GL_BLEND);
 }
@@ -347,10 +369,12 @@ void InterfacePainter::drawAdvertCard(std::string_view placement, float remainin
     glDisable(GL_BLEND);
 }
 
-PauseChoice InterfacePainter::pauseCardHit(Vec2 pixel, int width, int height) const {
-    const PauseCardLayout l = pauseCardLayout(width, height);
+PauseChoice InterfacePainter::pauseCardHit(Vec2 pixel, int width, int height, bool inGame) const {
+    const PauseCardLayout l = pauseCardLayout(width, height, inGame);
     if (l.resume.contains(pixel)) return PauseChoice::Resume;
     if (l.quit.contains(pixel)) return PauseChoice::Quit;
+    if (l.inGame && l.restart.contains(pixel)) return PauseChoice::Restart;
+    if (l.inGame && l.title.contains(pixel)) return PauseChoice::Title;
     return PauseChoice::None;
 }
 

@@ -7,6 +7,7 @@
 #include "app/window/text/glyph_atlas.h"
 #include "platform/ui/rect.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,13 +22,15 @@ struct Sprite;
 
 namespace app::window {
 
-enum class PauseChoice { None, Resume, Quit };
+enum class PauseChoice { None, Resume, Restart, Title, Quit };
 
-/// Where the pause card and its two buttons sit on a screen of `width` × `height` pixels (bottom-left origin).
+/// Where the pause card and its buttons sit on a screen of `width` × `height` pixels (bottom-left origin).
+/// In a game the card also offers a restart and the title; on the title it has Resume and Quit only.
 struct PauseCardLayout {
-    platform::ui::Rect card, resume, quit;
+    platform::ui::Rect card, resume, quit, restart, title;
+    bool inGame = false;
 };
-PauseCardLayout pauseCardLayout(int width, int height);
+PauseCardLayout pauseCardLayout(int width, int height, bool inGame);
 
 class InterfacePainter {
 public:
@@ -40,10 +43,11 @@ public:
     void drawFps(double frameSeconds, int width, int height);
     /// The controls hint's lines near the bottom of the screen, at opacity `alpha` (0..1).
     void drawControlsHint(std::string_view lines, float alpha, int width, int height);
-    /// The dimmed screen with the pause card (resume, quit).
-    void drawPauseCard(int width, int height);
+    /// The dimmed screen with the pause card (resume, quit; in a game also restart and title), in the
+    /// language numbered `langId`.
+    void drawPauseCard(int width, int height, bool inGame, int langId = 0);
     /// Which button of the pause card holds `pixel` (bottom-left origin).
-    PauseChoice pauseCardHit(platform::Vec2 pixel, int width, int height) const;
+    PauseChoice pauseCardHit(platform::Vec2 pixel, int width, int height, bool inGame) const;
     /// The dimmed screen with the advert card: its placement, the seconds left and a Skip button.
     void drawAdvertCard(std::string_view placement, float remainingSeconds, int width, int height);
 
@@ -55,6 +59,8 @@ private:
     void use(Texture kind, const platform::ui::Sprite* sprite = nullptr);
     void rect(platform::ui::Rect r, platform::Vec4 color, platform::Vec2 uvMin = {0, 0}, platform::Vec2 uvMax = {1, 1});
     void frame(platform::ui::Rect r, platform::Vec4 color, float thickness);
+    /// A whole picture over four corners (bottom-left, bottom-right, top-left, top-right), for turned images.
+    void quad(const std::array<platform::Vec2, 4>& corners, platform::Vec4 color);
     /// Draws one line of text with its baseline's left end at `pen`.
     void text(std::string_view utf8, platform::Vec2 pen, int pixelSize, platform::Vec4 color);
     /// Text wrapped to the width of `r` and aligned by (ax, ay) in 0..1 (0 left/bottom): each line

@@ -112,6 +112,7 @@ void ScenePainter::draw(const FrameView& v, int width, int height) {
     if (v.sky && seaBlends) drawSky(v, viewProj);
     drawSea(v, viewProj);
     if (v.sky && !seaBlends) drawSky(v, viewProj);
+    drawSeeThrough(v, shadows);
     drawEffects(v, viewProj);
     if (bloom) finishBloom(v, width, height);
     glDisable(GL_DEPTH_TEST);

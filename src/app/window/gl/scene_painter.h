@@ -43,7 +43,10 @@ private:
     /// The sky's dome and the stars.
     void createSky();
     /// `pixelsPerUnit`: how many pixels tall one world unit looks at distance 1 (at any distance when orthographic).
+    /// Draws the opaque solids and keeps the see-through ones for drawSeeThrough.
     void drawSolids(const FrameView& v, const platform::Mat4& viewProj, bool shadows, float pixelsPerUnit);
+    /// The see-through solids drawSolids kept, back to front, blended over the sky and the sea.
+    void drawSeeThrough(const FrameView& v, bool shadows);
     void drawSky(const FrameView& v, const platform::Mat4& viewProj);
     void drawSea(const FrameView& v, const platform::Mat4& viewProj);
     void drawEffects(const FrameView& v, const platform::Mat4& viewProj);
@@ -81,6 +84,16 @@ private:
     size_t m_seaIndexCount = 0;           ///< the patch's and the band's indices together
     std::unique_ptr<DynamicBuffer> m_stream;
     std::unique_ptr<InstanceBuffer> m_instances, m_shadowInstances;
+    /// One draw of the solids: a mesh's copies from `first` in m_instances.
+    struct SolidDraw {
+        const GpuMesh* mesh;
+        bool terrain, aboveOnly, twoSided, blend;
+        size_t first;
+        int count;
+    };
+    std::vector<SolidDraw> m_seeThrough;
+    /// Draws `draws` in order with the lit programs, as the state before it has set up blending.
+    void drawList(const std::vector<SolidDraw>& draws, bool shadows, bool points);
     unsigned m_emptyVao = 0;
     std::unique_ptr<BloomTargets> m_bloom;
     unsigned m_shadowFbo = 0, m_shadowDepth = 0;

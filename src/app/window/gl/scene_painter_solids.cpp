@@ -15,6 +15,12 @@ using namespace platform;
 
 namespace {
 
+// Seen from above an opaque sea, nothing below its lowest wave can show.
+bool seaHidesBelow(const FrameView& v) {
+    return v.sea.present && v.sea.mode != render::WaterMode::Refractive &&
+           v.cameraPosition.y > v.sea.height + kWaveMargin;
+}
+
 uint64_t terrainSignature(const physics::TerrainCollider& t) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&](const void* data, size_t bytes) {
@@ -55,8 +61,7 @@ const ScenePainter::ShapeEntry& ScenePainter::shapeEntry(const MeshDraw& m) {
 }
 
 void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool shadows, float pixelsPerUnit) {
-    const bool seaHides =
-        v.sea.present && v.sea.mode != render::WaterMode::Refractive && v.cameraPosition.y > v.sea.height + kWaveMargin;
+    const bool seaHides = seaHidesBelow(v);
     const bool points = !v.pointLights.empty();
     for (bool terrain : {false, true}) {
         GlProgram& p = m_programs->litFor(shadows, points, terrain);
@@ -82,13 +87,9 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
     }
     // What to draw, in order: the opaque primitives gathered by mesh (software GL pays dearly for
     // each draw that changes a uniform, so each mesh's copies go in one instanced draw), then the
-    // terrains, then the see-through solids back to front, one by one.
-    struct Draw {
-        const GpuMesh* mesh;
-        bool terrain, aboveOnly, twoSided, blend;
-        size_t first;
-        int count;
-    };
+    // terrains, then (after the sky and the sea, see drawSeeThrough) the see-through solids back to
+    // front, one by one.
+    using Draw = SolidDraw;
     std::vector<Draw> draws;
     std::vector<Instance> instances;
     auto instance = [&](const MeshDraw& m) {
@@ -152,19 +153,21 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
                              twoSided(*m), true, instance(*m), 1});
     }
     m_instances->upload(instances);
+    // Blended solids write no depth: drawn now, the sky would paint over them where nothing opaque lies behind.
+    const auto firstBlend = std::find_if(draws.begin(), draws.end(), [](const Draw& d) { return d.blend; });
+    m_seeThrough.assign(firstBlend, draws.end());
+    draws.erase(firstBlend, draws.end());
 
     // Seen from above an opaque sea, whatever lies below the lowest wave could never show: clipping it
     // away saves shading the sea floor's slopes only for the sea to cover them.
     if (seaHides) glEnable(GL_CLIP_DISTANCE0);
-    bool blending = false;
+    drawList(draws, shadows, points);
+    glDisable(GL_CLIP_DISTANCE0);
+}
+
+void ScenePainter::drawList(const std::vector<SolidDraw>& draws, bool shadows, bool points) {
     const GlProgram* current = nullptr;
-    for (const Draw& d : draws) {
-        if (d.blend && !blending) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            blending = true;
-        }
+    for (const SolidDraw& d : draws) {
         GlProgram& p = m_programs->litFor(shadows, points, d.terrain);
         if (&p != current) {
             p.use();
@@ -174,11 +177,26 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
         d.mesh->drawInstances(*m_instances, d.first, d.count, d.aboveOnly);
         if (d.twoSided) glEnable(GL_CULL_FACE);
     }
-    if (blending) {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    }
+}
+
+void ScenePainter::drawSeeThrough(const FrameView& v, bool shadows) {
+    if (m_seeThrough.empty()) return;
+    const bool seaHides = seaHidesBelow(v);
+    const bool points = !v.pointLights.empty();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowDepth : 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (seaHides) glEnable(GL_CLIP_DISTANCE0);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawList(m_seeThrough, shadows, points);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     glDisable(GL_CLIP_DISTANCE0);
+    m_seeThrough.clear();
 }
 
 } // namespace app::window

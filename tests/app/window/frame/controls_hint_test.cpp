@@ -28,6 +28,14 @@ TEST(ControlsHint, NamesTheControlsOfTheDeviceUsedLast) {
     }
 }
 
+TEST(ControlsHint, SpeaksTheLanguageAndEnglishForAnUnknownNumber) {
+    EXPECT_NE(std::string(controlsHint(InputDevice::Touch, 5)).find("左半分"), std::string::npos);
+    EXPECT_NE(std::string(controlsHint(InputDevice::Gamepad, 1)).find("Левый стик"), std::string::npos);
+    EXPECT_NE(std::string(controlsHint(InputDevice::KeyboardMouse, 3)).find("Leertaste"), std::string::npos);
+    for (int langId : {-1, 6, 1000})
+        EXPECT_EQ(controlsHint(InputDevice::Touch, langId), controlsHint(InputDevice::Touch)) << langId;
+}
+
 TEST(ControlsHint, ShowsForTheFirstSecondsThenFadesOut) {
     const std::pair<float, float> rows[] = {{0, 1},
                                             {kControlsHintSeconds, 1},

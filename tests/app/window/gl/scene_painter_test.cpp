@@ -67,4 +67,31 @@ TEST(ScenePainter, DrawsEachCopyInItsOwnColourAndShapesMadeByCode) {
     EXPECT_GT(gap.b, gap.r) << "nothing below the row";
 }
 
+TEST(ScenePainter, ASeeThroughSolidShowsAgainstTheSky) {
+    std::string error;
+    auto window = app::window::GlWindow::openHidden(kWidth, kHeight, error);
+    if (!window) GTEST_SKIP() << "no OpenGL to draw with here: " << error;
+    auto painter = app::window::ScenePainter::create(error);
+    ASSERT_TRUE(painter) << error;
+
+    // A red cube half faded (as a lightning bolt fades) with only the sky behind it.
+    app::registerAllTypes();
+    TestWorld world;
+    ASSERT_TRUE(world.load(R"({"objects": [
+      {"name": "Settings", "components": [{"type": "SceneRenderSettings", "fields": {"skybox": "materials/daySky"}}]},
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Sun", "eulerAngles": [30, 0, 0], "components": [{"type": "Light", "fields": {"type": "Directional"}}]},
+      {"name": "Faded", "position": [0, 0, 6], "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+        {"type": "MeshRenderer", "fields": {"materials": ["materials/red"]}}]}]})"));
+    world.engine().setScreenSize(kWidth, kHeight);
+    world.object("Faded").getComponent<platform::render::MeshRenderer>()->setColor("_TintColor", {1, 1, 1, 0.5f});
+    world.frames(1);
+    painter->draw(app::window::collectFrame(world.engine()), kWidth, kHeight);
+    const app::window::Picture picture = app::window::readFramebuffer(kWidth, kHeight);
+
+    const Rgb faded = rgbAt(picture, 80, 45), sky = rgbAt(picture, 10, 45);
+    EXPECT_LT(faded.g, sky.g - 50) << "the sky is not painted over the faded cube";
+    EXPECT_GT(faded.r, faded.g) << "the cube's red shows through";
+}
+
 } // namespace

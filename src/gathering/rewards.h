@@ -1,0 +1,14 @@
+#pragma once
+// The progression a collected crate reports: the first mission's count, coins and experience.
+// Each goes through its component's Instance and does nothing where the scene has none.
+
+namespace game::rewards {
+
+/// Reports mission action `id` to the mission chain.
+void missionAction(int id);
+/// Adds `amount` coins to the shop's balance.
+void addCoins(int amount);
+/// Adds one experience point.
+void addExperience();
+
+} // namespace game::rewards
