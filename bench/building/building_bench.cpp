@@ -20,7 +20,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -41,12 +40,6 @@ struct HutPiece {
 constexpr HutPiece kHut[] = {{0, {0, 0, 0}, 0},      {1, {0, 0, 1.5f}, 0},    {1, {1.5f, 0, 0}, 90},
                              {1, {-1.5f, 0, 0}, 90}, {4, {0, 0, -1.5f}, 0},   {5, {-0.5f, 0, -1.5f}, 0},
                              {3, {0, 2.6f, 0}, 0},   {11, {0.5f, 0.5f, 0}, 0}};
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 /// The Game scene with `huts` huts built north of the main island and a free preview under a view of its own.
 struct Island {
@@ -99,9 +92,9 @@ struct Island {
         ++turn;
         const float yaw = 20.0f * std::sin(static_cast<float>(turn) * 0.02f);
         eye->transform().setEulerAngles({35, yaw, 0});
-        const double start = threadSeconds();
+        const double start = bench::threadSeconds();
         engine.frame(1.0f / 60);
-        return threadSeconds() - start;
+        return bench::threadSeconds() - start;
     }
 
     platform::Engine engine;

@@ -1,9 +1,8 @@
 #pragma once
-// The building test scene (building_scene.json) in a TestWorld: a camera with a four-slot backpack and a hand of two axes, the vital bars,
-// experience, missions 1 to 3 of one action each (1 current),
-// placement buttons, Building with 41 pieces (0 Floor, 1 Wall, 4 Door_Wall, 11 Bed free, the rest blocks),
-// two floor anchors (Plain at (0, 0, 4), North at (0, 0, -4)), the ground on layer 10 and an obstacle at (10.5, 0.5,
-// 0).
+// The building test scene (building_scene.json) in a TestWorld: a camera with a four-slot backpack and a hand of two
+// axes, the vital bars, experience, missions 1 to 3 of one action each (1 current), placement buttons, Building with 41
+// pieces (0 Floor, 1 Wall, 4 Door_Wall, 11 Bed free, the rest blocks), two floor anchors (Plain at (0, 0, 4), North at
+// (0, 0, -4)), the ground on layer 10 and an obstacle at (10.5, 0.5, 0).
 
 #include "building/building.h"
 #include "inventory/backpack_system.h"
