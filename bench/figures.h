@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace bench {
@@ -26,6 +27,13 @@ template <class F> double medianSeconds(F&& work, int repeats = 15) {
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return median(std::move(times));
+}
+
+/// This thread's CPU time, so that other processes on the machine do not count. [Units: s]
+inline double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 /// Prints one "figure <name> <value> <unit>" line, the form bench/run collects.

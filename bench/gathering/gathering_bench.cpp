@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -19,12 +18,6 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 /// This thread's CPU time, so that other processes on the machine do not count. [Units: s]
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 /// An engine holding `crates` copies of the game's crate on a ring 20 to 40 units from the origin.
 struct CrateField {
     explicit CrateField(int crates) : engine(7) {
@@ -42,9 +35,9 @@ struct CrateField {
     }
     /// CPU time of the next frame. [Units: s]
     double frame() {
-        const double start = threadSeconds();
+        const double start = bench::threadSeconds();
         engine.frame(kDt);
-        return threadSeconds() - start;
+        return bench::threadSeconds() - start;
     }
     platform::Engine engine;
 };

@@ -3,6 +3,7 @@
 #include "app/free_camera.h"
 #include "app/sandbox/sandbox_demo.h"
 #include "app/script_runner.h"
+#include "building/register_types.h"
 #include "combat/register_types.h"
 #include "frontend/register_types.h"
 #include "gathering/register_types.h"
@@ -28,6 +29,7 @@ void registerAllTypes() {
     game::registerProgressionTypes();
     game::registerSaveTypes();
     game::registerGatheringTypes();
+    game::registerBuildingTypes();
     registerWindowTypes();
     registerSandboxTypes();
 }

@@ -40,7 +40,9 @@ void BackpackSystem::describe(platform::Descriptor<BackpackSystem>& d) {
         .method("OpenBackPack", &Self::OpenBackPack)
         .method("BtnSelectItem", &Self::BtnSelectItem)
         .method("AddBackPack", &Self::AddBackPack)
-        .method("TestButton", &Self::TestButton);
+        .method("TestButton", &Self::TestButton)
+        .method("UseSelectedItem", &Self::UseSelectedItem)
+        .method("DropSelectedItem", &Self::DropSelectedItem);
 }
 
 void BackpackSystem::awake() {

@@ -55,6 +55,10 @@ public:
     void AddBackPack();
     /// A developer button's handler: 0 adds 2 WOOD and 3 STONE, 1 adds 2 WOOD and 3 METAL.
     void TestButton(int i);
+    /// The use button's handler: eats or drinks the selected item, or starts placing it; then closes the window.
+    void UseSelectedItem();
+    /// The drop button's handler: throws one unit of the selected item away; the window stays open.
+    void DropSelectedItem();
 
     /// Number of slots the operations walk: the images' count, within the lengths of the parallel arrays.
     int slotCount() const;
@@ -67,6 +71,10 @@ private:
     void setOutline(int slot, bool on);
     /// Takes up to `units` units of `iType` out of its slots, in slot order.
     void removeUnits(ItemType iType, int units);
+    /// The definition in the selected slot, or nullptr (none selected, beyond the slots, or emptied since).
+    Item* selectedItem() const;
+    /// Switches the selected slot's outline off, clears the selection and refreshes the slots.
+    void closeSelection();
 
     /// The slot whose outline was last switched on.
     int prevSelect = 0;

@@ -8,6 +8,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
+#include <cstring>
+
 namespace platform::physics {
 
 namespace {
@@ -15,10 +17,19 @@ uint64_t g_nextSerial = 1;
 }
 
 uint64_t hashBytes(const void* data, size_t size, uint64_t seed) {
+    // Eight bytes a step: every physics step compares each collider's signature with its shape's.
+    constexpr uint64_t kPrime = 1099511628211ull;
     uint64_t h = seed;
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i)
-        h = (h ^ p[i]) * 1099511628211ull;
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        h = (h ^ word) * kPrime;
+        h ^= h >> 32;
+    }
+    for (; i < size; ++i)
+        h = (h ^ p[i]) * kPrime;
     return h;
 }
 

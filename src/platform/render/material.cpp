@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kPrefix = "materials/";
 
-constexpr std::array<std::pair<std::string_view, Color>, 16> kKnown{{
+constexpr std::array<std::pair<std::string_view, Color>, 25> kKnown{{
     {"red", {1, 0, 0, 1}},
     {"green", {0, 1, 0, 1}},
     {"blue", {0, 0, 1, 1}},
@@ -25,6 +25,15 @@ constexpr std::array<std::pair<std::string_view, Color>, 16> kKnown{{
     {"wood", {0.55f, 0.35f, 0.2f, 1}},
     {"stone", {0.45f, 0.45f, 0.48f, 1}},
     {"leaves", {0.2f, 0.55f, 0.15f, 1}},
+    {"metal", {0.74f, 0.76f, 0.8f, 1}},
+    {"diamond", {0.45f, 0.92f, 0.98f, 1}},
+    {"coal", {0.12f, 0.12f, 0.13f, 1}},
+    {"sulfur", {0.93f, 0.86f, 0.25f, 1}},
+    {"iron", {0.22f, 0.22f, 0.24f, 1}},
+    {"clay", {0.72f, 0.38f, 0.22f, 1}},
+    {"flame", {1, 0.5f, 0.1f, 1}},
+    {"previewgreen", {0.25f, 0.9f, 0.35f, 0.55f}},
+    {"previewred", {0.95f, 0.2f, 0.15f, 0.55f}},
     {"daysky", {0.53f, 0.81f, 0.92f, 1}},
     {"nightsky", {0.02f, 0.03f, 0.1f, 1}},
     {"lightning", {1, 1, 1, 1}},

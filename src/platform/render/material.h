@@ -24,9 +24,10 @@ struct Material {
 };
 
 /// The material for "materials/<name>", generated from the name: "_Color" is a colour from a small
-/// table of known names (red, green, blue, white, black, gray, yellow, water, sand, wood, daySky,
-/// nightSky, lightning…, matched without case) or else one derived from the name; "_TintColor" is
-/// opaque white; names ending in "sky" (any case) use the "Skybox" shader. nullptr and `error` for other names.
+/// table of known names (red, green, blue, white, black, gray, yellow, water, sand, wood, stone, metal,
+/// diamond, previewGreen, daySky, nightSky, lightning…, matched without case) or else one derived from the name;
+/// "_TintColor" is opaque white; names ending in "sky" (any case) use the "Skybox" shader. nullptr and `error` for
+/// other names.
 std::shared_ptr<const Material> generateMaterial(std::string_view name, std::string& error);
 
 } // namespace platform::render

@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 6> kKeyboardMouse{
     "WASD ou setas: andar    Espaço: pular    Segure o botão direito do mouse: olhar (Tab prende o mouse)\n"
     "Botão esquerdo ou Ctrl esquerdo: golpear com a mão    Esc: pausa    F11: tela cheia",
     "WASD oder Pfeiltasten: gehen    Leertaste: springen    Rechte Maustaste halten: umsehen (Tab fängt die Maus)\n"
-    "Linke Maustaste oder linke Strg-Taste: mit der Hand schlagen    Esc: Pause    F11: Vollbild",
+    "Linke Maustaste oder linke Strg: mit der Hand schlagen    Esc: Pause    F11: Vollbild",
     "WASD o frecce: cammina    Spazio: salta    Tieni premuto il tasto destro del mouse: guarda (Tab blocca il "
     "mouse)\nTasto sinistro o Ctrl sinistro: colpisci con la mano    Esc: pausa    F11: schermo intero",
     "WASD/矢印キー：移動    スペース：ジャンプ    右ボタン長押し：見回す（Tabでマウスを固定）\n"
