@@ -1,5 +1,6 @@
 #include "save/register_types.h"
 
+#include "building/register_types.h"
 #include "gathering/register_types.h"
 #include "inventory/register_types.h"
 #include "platform/core/type_registry.h"
@@ -14,6 +15,7 @@ void registerSaveTypes() {
         registerInventoryTypes();
         registerProgressionTypes();
         registerGatheringTypes();
+        registerBuildingTypes();
         registerWorldTypes();
         r.add<SaveLoad>();
     });

@@ -103,6 +103,7 @@ SaveGame SaveLoad::gather() const {
     SaveGame save;
     save_owners::gatherChest(save);
     save_owners::gatherDays(save);
+    save_owners::gatherBuild(save);
     save_owners::gatherProgression(save);
     save_owners::gatherItems(save);
     save_owners::gatherMission(save);
@@ -112,8 +113,10 @@ SaveGame SaveLoad::gather() const {
 void SaveLoad::restore(const SaveGame& save) {
     save_owners::restoreChest(save, engine(), chest.get(), key.get());
     save_owners::restoreDays(save);
+    save_owners::restoreBuildRecord(save);
     save_owners::restoreProgression(save);
     save_owners::restoreItems(save);
+    save_owners::rebuildPieces(save);
     save_owners::restoreMission(save);
 }
 

@@ -1,9 +1,11 @@
 #include "save/save_owners.h"
 
+#include "building/building.h"
 #include "gathering/chest.h"
 #include "inventory/backpack_system.h"
 #include "inventory/item.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "progression/experience_controller.h"
 #include "progression/mission_manager.h"
 #include "progression/shop_system.h"
@@ -14,11 +16,54 @@
 
 namespace game::save_owners {
 
+/// Pieces the live record's arrays hold.
+int recordCapacity(const Building& b) {
+    return static_cast<int>(std::min({b.posBuildX.size(), b.posBuildY.size(), b.posBuildZ.size(), b.buildId.size()}));
+}
+
 SaveLimits limits() {
     SaveLimits l;
+    if (const Building* b = Building::Instance.get()) {
+        l.pieceCapacity = recordCapacity(*b);
+        l.pieceKinds = static_cast<int>(b->objects.size());
+    }
     if (const MissionManager* missions = MissionManager::Instance.get())
         l.lastMission = std::max(0, static_cast<int>(missions->missionDescription.size()) - 1);
     return l;
+}
+
+// [SECTION] Build record: "amountBuild", "posBUildX/Y/Z" + index, "buildId" + index
+
+void gatherBuild(SaveGame& save) {
+    const Building* b = Building::Instance.get();
+    if (!b) return;
+    const int n = std::clamp(b->amountBuild, 0, recordCapacity(*b));
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+        save.pieces.push_back({b->buildId[i], {b->posBuildX[i], b->posBuildY[i], b->posBuildZ[i]}});
+}
+
+void restoreBuildRecord(const SaveGame& save) {
+    Building* b = Building::Instance.get();
+    if (!b) return;
+    const size_t n = std::min(save.pieces.size(), static_cast<size_t>(recordCapacity(*b)));
+    for (size_t i = 0; i < n; ++i) {
+        b->buildId[i] = save.pieces[i].buildId;
+        b->posBuildX[i] = save.pieces[i].position.x;
+        b->posBuildY[i] = save.pieces[i].position.y;
+        b->posBuildZ[i] = save.pieces[i].position.z;
+    }
+    b->amountBuild = static_cast<int>(n);
+}
+
+void rebuildPieces(const SaveGame& save) {
+    Building* b = Building::Instance.get();
+    if (!b) return;
+    for (const SavedPiece& p : save.pieces) {
+        const size_t id = static_cast<size_t>(p.buildId);
+        const platform::GameObject* prefab = id < b->objects.size() ? b->objects[id].prefab.get() : nullptr;
+        // Rebuilt pieces stand unrotated, as they always have in a continued game.
+        if (prefab) b->engine().instantiate(*prefab, p.position, platform::Quat(1, 0, 0, 0));
+    }
 }
 
 // [SECTION] Treasure chest: "chest"

@@ -34,6 +34,13 @@ void gatherItems(SaveGame& save);
 /// Refills the backpack through AddItems in kind order, which also rebuilds the counters.
 void restoreItems(const SaveGame& save);
 
+/// "amountBuild", "posBUildX/Y/Z" + index and "buildId" + index: the build record.
+void gatherBuild(SaveGame& save);
+/// Puts the saved pieces into the build record (as many as it holds) and sets its count.
+void restoreBuildRecord(const SaveGame& save);
+/// Places a copy of each saved piece's template where it stood.
+void rebuildPieces(const SaveGame& save);
+
 /// "exp", "lvl" and "coins": the experience controller and the shop.
 void gatherProgression(SaveGame& save);
 /// Sets the level, then the points (which runs the level-up rule and the labels), then the coins.

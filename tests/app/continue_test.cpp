@@ -2,6 +2,7 @@
 // on the interface writes the game, and --continue brings back the same saved state.
 
 #include "app/engine_setup.h"
+#include "building/building.h"
 #include "frontend/menu_manager.h"
 #include "inventory/backpack_system.h"
 #include "platform/core/engine.h"
@@ -101,4 +102,35 @@ TEST_F(ContinueTest, TheTitlesContinueButtonLoadsTheSavedGame) {
     EXPECT_EQ(engine->sceneName(), "Game");
     ASSERT_TRUE(game::ShopSystem::Instance);
     EXPECT_EQ(game::ShopSystem::Instance->coins(), 321);
+}
+
+TEST_F(ContinueTest, BuiltPiecesComeBackAtTheirPlacesInTheirOrder) {
+    const int pieces[] = {0, 25, 11}; // a wooden floor, a stone wall, a bed
+    {
+        auto engine = run(false);
+        game::Building* b = game::Building::Instance.get();
+        ASSERT_TRUE(b);
+        for (int i = 0; i < 3; ++i) {
+            b->buildId[static_cast<size_t>(i)] = pieces[i];
+            b->posBuildX[static_cast<size_t>(i)] = 1.0f + static_cast<float>(i);
+            b->posBuildY[static_cast<size_t>(i)] = 7;
+            b->posBuildZ[static_cast<size_t>(i)] = 3;
+        }
+        b->amountBuild = 3;
+        game::SaveLoad::Instance->Save();
+    }
+    auto engine = run(true);
+    const game::Building* b = game::Building::Instance.get();
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->amountBuild, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(b->buildId[static_cast<size_t>(i)], pieces[i]);
+        EXPECT_FLOAT_EQ(b->posBuildX[static_cast<size_t>(i)], 1.0f + static_cast<float>(i));
+    }
+    // Each piece stands again as a copy of its template.
+    for (int i = 0; i < 3; ++i) {
+        const platform::GameObject* prefab = b->objects[static_cast<size_t>(pieces[i])].prefab.get();
+        ASSERT_TRUE(prefab);
+        EXPECT_NE(engine->find(prefab->name() + "(Clone)"), nullptr) << prefab->name();
+    }
 }
