@@ -1,7 +1,6 @@
 // The Game scene's crafting panels and reward buttons as a player meets them: each is pressed with a
 // finger where it shows on screen, so a wrong binding or a panel drawn over a button fails here.
 
-#include "app/register_types.h"
 #include "inventory/backpack_system.h"
 #include "inventory/item.h"
 #include "platform/core/engine.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "progression/experience_controller.h"
 #include "progression/shop_system.h"
+#include "shipped_scene.h"
 #include "survival/player_vitals.h"
 
 #include <gtest/gtest.h>
@@ -23,29 +23,19 @@ namespace {
 using namespace platform;
 using game::ItemType;
 
-class GameRewardsTest : public testing::Test {
+class GameRewardsTest : public ShippedScene {
 protected:
     void SetUp() override {
-        app::registerAllTypes();
-        engine.setAssetRoot(CASTAWAY_ASSET_DIR);
-        const Status s = engine.loadSceneNow("Game");
-        ASSERT_TRUE(s.ok()) << s.error;
-        frames(2);
+        ShippedScene::SetUp();
+        load();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.frame(1.0f / 60);
-    }
-    GameObject& object(const std::string& path) {
-        GameObject* o = engine.find("Player/GameCanvas/" + path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    /// An element of the player's interface.
+    GameObject& widget(const std::string& path) { return object("Player/GameCanvas/" + path); }
     /// A finger down and up on the middle of the button at `path`.
     void press(const std::string& path) {
         SCOPED_TRACE(path);
-        ASSERT_TRUE(object(path).activeInHierarchy());
-        const ui::Rect r = ui::screenRect(object(path));
+        ASSERT_TRUE(widget(path).activeInHierarchy());
+        const ui::Rect r = ui::screenRect(widget(path));
         const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
         auto& input = engine.system<input::InputSystem>();
         ASSERT_TRUE(input.beginTouch(0, centre).ok());
@@ -66,15 +56,14 @@ protected:
             n += c.operation == "show" && c.argument == "rewardedVideo";
         return n;
     }
-    Engine engine{1};
 };
 
 TEST_F(GameRewardsTest, TheWorkbenchCraftsAStoneAxeFromWoodAndStone) {
     game::BackpackSystem::Instance->AddItems(ItemType::WOOD, 2);
     game::BackpackSystem::Instance->AddItems(ItemType::STONE, 3);
     press("Crafting/WorkbenchButton");
-    ASSERT_TRUE(object("Crafting/Workbench").activeSelf());
-    EXPECT_FALSE(object("Crafting/Furnace").activeSelf());
+    ASSERT_TRUE(widget("Crafting/Workbench").activeSelf());
+    EXPECT_FALSE(widget("Crafting/Furnace").activeSelf());
     press("Crafting/Workbench/Recipes/Recipe8"); // the stone axe
     press("Crafting/Workbench/Craft");
     EXPECT_EQ(units(ItemType::WOOD), 0);
@@ -82,7 +71,7 @@ TEST_F(GameRewardsTest, TheWorkbenchCraftsAStoneAxeFromWoodAndStone) {
     frames(60 * 4);
     EXPECT_EQ(units(ItemType::S_AXE), 1);
     EXPECT_EQ(game::ExperienceController::Instance->curExp(), 1);
-    EXPECT_FALSE(object("Crafting/Workbench").activeSelf());
+    EXPECT_FALSE(widget("Crafting/Workbench").activeSelf());
 }
 
 TEST_F(GameRewardsTest, TheFurnaceCraftsForAnAdvertWithoutCharge) {

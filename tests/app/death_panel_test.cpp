@@ -1,12 +1,12 @@
 // The Game scene's death panel as a player meets it: the bubbles stay under it and its Restart
 // button starts the game afresh.
 
-#include "app/register_types.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/interface_system.h"
 #include "platform/ui/rect_transform.h"
+#include "shipped_scene.h"
 #include "survival/bubble_system.h"
 #include "survival/player_vitals.h"
 
@@ -18,23 +18,11 @@ namespace {
 
 using namespace platform;
 
-class DeathPanelTest : public testing::Test {
+class DeathPanelTest : public ShippedScene {
 protected:
     void SetUp() override {
-        app::registerAllTypes();
-        engine.setAssetRoot(CASTAWAY_ASSET_DIR);
-        const Status s = engine.loadSceneNow("Game");
-        ASSERT_TRUE(s.ok()) << s.error;
-        frames(2);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.frame(1.0f / 60);
-    }
-    GameObject& object(const char* path) {
-        GameObject* o = engine.find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
+        ShippedScene::SetUp();
+        load();
     }
     /// Health to nothing: the next frame opens the death panel.
     void die() {
@@ -42,7 +30,6 @@ protected:
         frames(1);
         ASSERT_TRUE(object("Player/GameCanvas/DeathPanel").activeInHierarchy());
     }
-    Engine engine{1};
 };
 
 TEST_F(DeathPanelTest, BubblesRiseUnderThePanelNotOverIt) {

@@ -1,7 +1,6 @@
 // The Game scene in each language, as a player meets it: every label it shows is translated, the
 // language chosen before the scene loads carries into it, and the missions speak Russian or the default.
 
-#include "app/register_types.h"
 #include "frontend/local_translate.h"
 #include "frontend/localization.h"
 #include "platform/core/engine.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "progression/shop_system.h"
+#include "shipped_scene.h"
 
 #include "progression/experience_controller.h"
 
@@ -26,21 +26,11 @@ using services::SystemLanguage;
 
 constexpr const char* kCanvas = "Player/GameCanvas";
 
-class LanguagesTest : public testing::Test {
+class LanguagesTest : public ShippedScene {
 protected:
-    void SetUp() override {
-        app::registerAllTypes();
-        engine.setAssetRoot(CASTAWAY_ASSET_DIR);
-    }
     void loadGame(SystemLanguage device) {
         engine.system<services::DeviceLanguage>().choose(device);
-        const Status s = engine.loadSceneNow("Game");
-        ASSERT_TRUE(s.ok()) << s.error;
-        frames(2);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.frame(1.0f / 60);
+        load("Game");
     }
     std::string text(const std::string& path) {
         GameObject* o = engine.find(std::string(kCanvas) + "/" + path);
@@ -53,7 +43,6 @@ protected:
         EXPECT_TRUE(o->getComponent<ui::Button>()->press()) << path;
         frames(1);
     }
-    Engine engine{1};
 };
 
 // Labels whose text a component writes, so no scene text of theirs is read.

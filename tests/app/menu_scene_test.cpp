@@ -1,12 +1,12 @@
 // The title scene as a player meets it: it opens the settings, starts a game, and the game leads back.
 
-#include "app/register_types.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "save/save_load.h"
+#include "shipped_scene.h"
 #include "survival/player_vitals.h"
 
 #include <gtest/gtest.h>
@@ -15,31 +15,21 @@ namespace {
 
 using namespace platform;
 
-class MenuSceneTest : public testing::Test {
+class MenuSceneTest : public ShippedScene {
 protected:
     void SetUp() override {
-        app::registerAllTypes();
-        engine.setAssetRoot(CASTAWAY_ASSET_DIR);
+        ShippedScene::SetUp();
         engine.system<prefs::Preferences>().setPath({});
-        const Status s = engine.loadSceneNow("Menu");
-        ASSERT_TRUE(s.ok()) << s.error;
-        frames(2);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.frame(1.0f / 60);
+        load("Menu");
     }
     void click(const char* path) {
-        GameObject* o = engine.find(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(o->getComponent<ui::Button>()->press()) << path;
+        ASSERT_TRUE(object(path).getComponent<ui::Button>()->press()) << path;
         frames(1);
     }
     bool shown(const char* path) {
         GameObject* o = engine.find(path);
         return o && o->activeInHierarchy();
     }
-    Engine engine{1};
 };
 
 TEST_F(MenuSceneTest, NewGameStartsFreshOnEveryPath) {
