@@ -34,6 +34,9 @@ void ExperienceController::awake() {
     curLvl = 1;
 }
 
+// The labels are written from the start, so the level reads in the player's language before the first gain.
+void ExperienceController::start() { UpdateExp(); }
+
 void ExperienceController::setCurExp(int value) {
     m_curExp = std::max(value, 0);
     UpdateExp();

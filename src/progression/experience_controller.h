@@ -38,6 +38,7 @@ public:
     void UpdateExp();
 
     void awake() override;
+    void start() override;
 
 private:
     int m_curExp = 0;

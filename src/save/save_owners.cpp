@@ -89,7 +89,7 @@ void restoreDays(const SaveGame& save) {
     DayNightCycle* cycle = DayNightCycle::Instance();
     if (!cycle) return;
     cycle->days = save.days;
-    if (cycle->curDay) cycle->curDay->text = "Day: " + std::to_string(save.days);
+    cycle->ShowDay();
 }
 
 // [SECTION] Backpack: "item_id_" + kind

@@ -1,5 +1,7 @@
 #include "world/day_night_cycle.h"
 
+#include "frontend/local_translate.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -65,6 +67,7 @@ void DayNightCycle::awake() {
 
 void DayNightCycle::start() {
     musicChange = true;
+    ShowDay(); // in the player's language from the first frame
     // The skies change only at dusk and dawn: a clock that starts between them starts with the sky of its hour.
     const bool nightSkyShown = time >= kNightSkyFrom || time < kDaySkyFrom;
     if (const auto& sky = nightSkyShown ? nightSky : daySky; sky.get())
@@ -171,9 +174,13 @@ void DayNightCycle::setCaptionAlpha(float alpha) {
     if (curDay) curDay->color = platform::Color{1, 1, 1, alpha};
 }
 
+void DayNightCycle::ShowDay() {
+    if (curDay) curDay->text = Vantor::LocalTranslate::textOf(gameObject(), "Day") + ": " + std::to_string(days);
+}
+
 platform::Routine DayNightCycle::ChangeDayText() {
     days += 1;
-    if (curDay) curDay->text = "Day: " + std::to_string(days);
+    ShowDay();
     float a = 1;
     while (a >= 0) {
         setCaptionAlpha(a);

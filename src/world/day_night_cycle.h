@@ -76,6 +76,8 @@ public:
     void InteractBed();
     /// Raises the day counter and blinks its caption.
     platform::Routine ChangeDayText();
+    /// Writes the caption: the word "Day" (translated by this object's LocalTranslate), ": " and the count.
+    void ShowDay();
     /// Re-arms the sky swap after 10 s.
     platform::Routine MusicChange();
 

@@ -36,10 +36,11 @@ protected:
     testing_support::TestWorld world;
 };
 
-TEST_F(ExperienceTest, StartsAtLevelOneAndLeavesTheSceneLabelsUntilTheFirstGain) {
+TEST_F(ExperienceTest, StartsAtLevelOneWithItsLabelsWritten) {
     EXPECT_EQ(exp().curLvl, 1);
     EXPECT_EQ(exp().curExp(), 0);
-    EXPECT_EQ(text("Canvas/Lvl"), "scene");
+    EXPECT_EQ(text("Canvas/Lvl"), "Level 1");
+    EXPECT_EQ(text("Canvas/Exp"), "0/15");
     exp().addExp();
     EXPECT_EQ(text("Canvas/Exp"), "1/15");
     EXPECT_EQ(text("Canvas/Lvl"), "Level 1");
