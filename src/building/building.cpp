@@ -9,8 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/button.h"
-#include "progression/experience_controller.h"
-#include "progression/mission_manager.h"
+#include "progression/rewards.h"
 
 #include <algorithm>
 #include <array>
@@ -245,20 +244,18 @@ void Building::Build() {
     posBuildY[n] = currentpos.y;
     posBuildZ[n] = currentpos.z;
     buildId[n] = m_piece;
-    if (ExperienceController* experience = ExperienceController::Instance.get()) experience->addExp(1);
+    rewards::addExperience();
     amountBuild += 1;
 }
 
 void Building::creditPiece(platform::GameObject& piece) const {
     const std::string& name = currentObject.name;
-    if (MissionManager* missions = MissionManager::Instance.get()) {
-        if (name == "Floor")
-            missions->MissionAction(1);
-        else if (named(name, kWallNames))
-            missions->MissionAction(2);
-        else if (name == "Tree")
-            missions->MissionAction(3);
-    }
+    if (name == "Floor")
+        rewards::missionAction(1);
+    else if (named(name, kWallNames))
+        rewards::missionAction(2);
+    else if (name == "Tree")
+        rewards::missionAction(3);
     if (named(name, kDoorWallNames) && piece.transform().rotation().y >= kTurnedDoorWallY &&
         piece.transform().childCount() > 0)
         piece.transform().child(0)->gameObject().setTag(kNorthTag);

@@ -6,7 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/core/value_type.h"
-#include "progression/experience_controller.h"
+#include "progression/rewards.h"
 
 #include <cmath>
 
@@ -53,7 +53,7 @@ std::string maxHealthLoadError(float maxHealth) {
 
 void giveKillReward() {
     if (BackpackSystem* backpack = BackpackSystem::Instance.get()) backpack->AddItems(ItemType::MEAT, 1);
-    if (ExperienceController* experience = ExperienceController::Instance.get()) experience->addExp(1);
+    rewards::addExperience();
 }
 
 void Warnings::once(uint32_t bit, const platform::Component& owner, std::string_view what) {

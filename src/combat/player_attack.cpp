@@ -14,7 +14,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/animator.h"
 #include "platform/ui/graphic.h"
-#include "progression/experience_controller.h"
+#include "progression/rewards.h"
 
 #include <string>
 
@@ -224,7 +224,7 @@ void PlayerAttack::RegisterHit(float damageHit) {
             if (item) {
                 _item = item->itemType;
                 engine().destroy(*hit);
-                if (ExperienceController* experience = ExperienceController::Instance.get()) experience->addExp(1);
+                rewards::addExperience();
                 if (BackpackSystem* bag = BackpackSystem::Instance.get()) bag->AddItems(_item, 1);
             }
             Heal();

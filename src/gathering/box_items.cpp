@@ -2,7 +2,7 @@
 
 #include "gathering/hook_system.h"
 #include "gathering/particle_invoke.h"
-#include "gathering/rewards.h"
+#include "progression/rewards.h"
 #include "inventory/backpack_system.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"

@@ -4,7 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
-#include "progression/shop_system.h"
+#include "progression/rewards.h"
 
 namespace game {
 
@@ -43,7 +43,7 @@ void Chest::onTriggerEnter(platform::physics::Collider& other) {
     isFind = true;
     s_opened.value() = true;
     engine().destroy(gameObject());
-    if (auto* shop = ShopSystem::Instance.get()) shop->addCoins(kCoins);
+    rewards::addCoins(kCoins);
 }
 
 void Chest::onTriggerExit(platform::physics::Collider& other) {

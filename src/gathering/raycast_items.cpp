@@ -8,8 +8,7 @@
 #include "platform/physics/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/graphic.h"
-#include "progression/experience_controller.h"
-#include "progression/shop_system.h"
+#include "progression/rewards.h"
 #include "survival/player_vitals.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -23,10 +22,6 @@ namespace {
 /// The least a door's turn advances in one frame, so a zero frame time cannot stall it.
 constexpr float kMinTurnStep = 1e-3f;
 constexpr float kOpenAngle = -90.0f;
-
-void addExp() {
-    if (auto* xp = ExperienceController::Instance.get()) xp->addExp();
-}
 
 void raise(const platform::Ref<platform::ui::Image>& bar, float amount) {
     if (bar) bar->setFillAmount(bar->fillAmount() + amount);
@@ -145,8 +140,8 @@ void RaycastItems::TakeChest() {
     _hitChest.reset();
     engine().destroy(*chest);
     show(chestButton, false);
-    if (auto* shop = ShopSystem::Instance.get()) shop->addCoins(200);
-    addExp();
+    rewards::addCoins(200);
+    rewards::addExperience();
 }
 
 void RaycastItems::TakeWeed() {
@@ -154,7 +149,7 @@ void RaycastItems::TakeWeed() {
     if (!weed || weed->tag() != "Seaweed") return;
     _hitChest.reset();
     if (auto* bag = BackpackSystem::Instance.get()) bag->AddItems(ItemType::SEAWEED, 1);
-    addExp();
+    rewards::addExperience();
     engine().destroy(*weed);
     show(seaweedBtn, false);
 }
@@ -166,7 +161,7 @@ void RaycastItems::Eat() {
         show(eatButton, false);
         return;
     }
-    addExp();
+    rewards::addExperience();
     if (PlayerVitals* vitals = PlayerVitals::Instance()) {
         raise(vitals->healthSlider, 0.1f);
         raise(vitals->hungerSlider, 0.3f);

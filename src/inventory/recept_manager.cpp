@@ -9,7 +9,7 @@
 #include "platform/core/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
-#include "progression/experience_controller.h"
+#include "progression/rewards.h"
 
 #include <optional>
 #include <string>
@@ -237,7 +237,7 @@ void ReceptManager::deliver() {
     else
         platform::log::warning("ReceptManager: no backpack to receive the crafted " +
                                std::string(itemTypeName(m_product)));
-    if (ExperienceController* exp = ExperienceController::Instance.get()) exp->addExp(1);
+    rewards::addExperience();
     platform::log::info("ReceptManager: crafted " + std::string(itemTypeName(m_product)));
     if (platform::audio::AudioSource* source = craftSource.get()) source->PlayOneShot(craftClip);
     setButtonsLocked(false);

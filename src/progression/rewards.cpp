@@ -1,4 +1,4 @@
-#include "gathering/rewards.h"
+#include "progression/rewards.h"
 
 #include "progression/experience_controller.h"
 #include "progression/mission_manager.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The progression a collected crate reports: the first mission's count, coins and experience.
+// What a productive action reports to progression: a mission action, coins and experience.
 // Each goes through its component's Instance and does nothing where the scene has none.
 
 namespace game::rewards {
