@@ -10,7 +10,7 @@ namespace game {
 
 namespace {
 
-bool isPlayer(const platform::physics::Collider& c) { return c.gameObject().tag() == "Player"; }
+bool isPlayer(const platform::physics::Collider& c) { return c.gameObject().compareTag("Player"); }
 
 void showHint(const platform::Ref<platform::GameObject>& panel, bool on) {
     if (panel) panel->setActive(on);

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 namespace {
 
 using testing_support::TestWorld;
@@ -38,22 +41,39 @@ Rgb rgbAt(const app::window::Picture& p, int x, int y) {
     return {static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)};
 }
 
-TEST(ScenePainter, DrawsEachCopyInItsOwnColourAndShapesMadeByCode) {
-    std::string error;
-    auto window = app::window::GlWindow::openHidden(kWidth, kHeight, error);
-    if (!window) GTEST_SKIP() << "no OpenGL to draw with here: " << error;
-    auto painter = app::window::ScenePainter::create(error);
-    ASSERT_TRUE(painter) << error;
-
-    app::registerAllTypes();
+/// A hidden window and its scene painter, and a world to load a scene into and draw.
+class ScenePainterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        window = app::window::GlWindow::openHidden(kWidth, kHeight, error);
+        if (!window) GTEST_SKIP() << "no OpenGL to draw with here: " << error;
+        painter = app::window::ScenePainter::create(error);
+        ASSERT_TRUE(painter) << error;
+        app::registerAllTypes();
+    }
+    /// Loads `scene` at the picture's size (the test then adjusts its objects).
+    bool load(const char* scene) {
+        if (!world.load(scene)) return false;
+        world.engine().setScreenSize(kWidth, kHeight);
+        return true;
+    }
+    /// Runs a frame, draws it and reads it back.
+    app::window::Picture draw() {
+        world.frames(1);
+        painter->draw(app::window::collectFrame(world.engine()), kWidth, kHeight);
+        return app::window::readFramebuffer(kWidth, kHeight);
+    }
+    std::unique_ptr<app::window::GlWindow> window;
+    std::unique_ptr<app::window::ScenePainter> painter;
     TestWorld world;
-    ASSERT_TRUE(world.load(kScene));
-    world.engine().setScreenSize(kWidth, kHeight);
+};
+
+TEST_F(ScenePainterTest, DrawsEachCopyInItsOwnColourAndShapesMadeByCode) {
+    ASSERT_TRUE(load(kScene));
     world.object("Sheet").getComponent<platform::render::MeshFilter>()->setShape(
         {{{-0.5f, -0.3f, 0}, {0.5f, -0.3f, 0}, {0.5f, 0.3f, 0}, {-0.5f, 0.3f, 0}}, {}, {0, 1, 2, 0, 2, 3}});
-    world.frames(1);
-    painter->draw(app::window::collectFrame(world.engine()), kWidth, kHeight);
-    const app::window::Picture picture = app::window::readFramebuffer(kWidth, kHeight);
+    const app::window::Picture picture = draw();
 
     // The cubes' faces land about 21 pixels either side of the centre, the sheet 23 above it.
     const Rgb left = rgbAt(picture, 59, 45), middle = rgbAt(picture, 80, 45), right = rgbAt(picture, 101, 45);
@@ -67,27 +87,16 @@ TEST(ScenePainter, DrawsEachCopyInItsOwnColourAndShapesMadeByCode) {
     EXPECT_GT(gap.b, gap.r) << "nothing below the row";
 }
 
-TEST(ScenePainter, ASeeThroughSolidShowsAgainstTheSky) {
-    std::string error;
-    auto window = app::window::GlWindow::openHidden(kWidth, kHeight, error);
-    if (!window) GTEST_SKIP() << "no OpenGL to draw with here: " << error;
-    auto painter = app::window::ScenePainter::create(error);
-    ASSERT_TRUE(painter) << error;
-
+TEST_F(ScenePainterTest, ASeeThroughSolidShowsAgainstTheSky) {
     // A red cube half faded (as a lightning bolt fades) with only the sky behind it.
-    app::registerAllTypes();
-    TestWorld world;
-    ASSERT_TRUE(world.load(R"({"objects": [
+    ASSERT_TRUE(load(R"({"objects": [
       {"name": "Settings", "components": [{"type": "SceneRenderSettings", "fields": {"skybox": "materials/daySky"}}]},
       {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
       {"name": "Sun", "eulerAngles": [30, 0, 0], "components": [{"type": "Light", "fields": {"type": "Directional"}}]},
       {"name": "Faded", "position": [0, 0, 6], "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
         {"type": "MeshRenderer", "fields": {"materials": ["materials/red"]}}]}]})"));
-    world.engine().setScreenSize(kWidth, kHeight);
     world.object("Faded").getComponent<platform::render::MeshRenderer>()->setColor("_TintColor", {1, 1, 1, 0.5f});
-    world.frames(1);
-    painter->draw(app::window::collectFrame(world.engine()), kWidth, kHeight);
-    const app::window::Picture picture = app::window::readFramebuffer(kWidth, kHeight);
+    const app::window::Picture picture = draw();
 
     const Rgb faded = rgbAt(picture, 80, 45), sky = rgbAt(picture, 10, 45);
     EXPECT_LT(faded.g, sky.g - 50) << "the sky is not painted over the faded cube";
