@@ -1,4 +1,5 @@
 #include "frontend/advertisement.h"
+#include "frontend/vantor_log.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -8,13 +9,6 @@
 #include <string_view>
 
 namespace Vantor {
-
-namespace {
-
-// This module's debug warnings are green.
-void warn(std::string_view message) { platform::log::warning("<color=green>" + std::string(message) + "</color>"); }
-
-} // namespace
 
 void Advertisement::describe(platform::Descriptor<Advertisement>& d) {
     using Self = Advertisement;
@@ -29,7 +23,7 @@ Advertisement* Advertisement::Instance() {
     if (Advertisement* live = instance.get()) return live;
     platform::Engine* engine = platform::detail::currentEngine();
     if (!engine) return nullptr;
-    warn("Vantor::Advertisement::instance is missing; creating a new 'Advertisement' object.");
+    warning("Vantor::Advertisement::instance is missing; creating a new 'Advertisement' object.");
     return &engine->createObject("Advertisement").addComponent<Advertisement>();
 }
 
@@ -37,11 +31,11 @@ void Advertisement::awake() {
     if (Advertisement* live = instance.get()) {
         // One made by Instance() has no settings; a scene's own would otherwise never get to show adverts.
         if (!live->ads && ads) {
-            warn("Vantor::Advertisement: the instance without settings gives way to the one on '" +
-                 gameObject().path() + "'.");
+            warning("Vantor::Advertisement: the instance without settings gives way to the one on '" +
+                    gameObject().path() + "'.");
             engine().destroy(live->gameObject());
         } else {
-            warn("Vantor::Advertisement::instance is already created. Delete duplicate.");
+            warning("Vantor::Advertisement::instance is already created. Delete duplicate.");
             engine().destroy(gameObject());
             return;
         }
@@ -52,11 +46,11 @@ void Advertisement::awake() {
 
 void Advertisement::initialize() {
     engine().dontDestroyOnLoad(gameObject());
-    warn("Vantor::Advertisement::Initialize()");
+    warning("Vantor::Advertisement::Initialize()");
     const AdvertisementSO* s = settings();
     if (!s) return;
     if (s->isTest)
-        warn("Vantor::Advertisement - Test Mode.");
+        warning("Vantor::Advertisement - Test Mode.");
     else
         engine().system<platform::services::Advertising>().service().initialize(s->gameId, false);
     if (s->showOnStart) m_adTimer = s->showAdAfter - kStartLead;
@@ -66,8 +60,8 @@ const AdvertisementSO* Advertisement::settings() {
     if (const AdvertisementSO* s = ads.get()) return s;
     if (!m_warnedNoSettings) {
         m_warnedNoSettings = true;
-        warn("Vantor::Advertisement on '" + gameObject().path() +
-             "' has no settings record (ads); no adverts are shown.");
+        warning("Vantor::Advertisement on '" + gameObject().path() +
+                "' has no settings record (ads); no adverts are shown.");
     }
     return nullptr;
 }
@@ -83,7 +77,7 @@ void Advertisement::ShowAd() {
     const AdvertisementSO* s = settings();
     // With isPro the timer is left running, so this check repeats each frame to no effect.
     if (!s || s->isPro) return;
-    warn("Vantor::Advertisement::ShowAd()");
+    warning("Vantor::Advertisement::ShowAd()");
     if (!s->isTest) engine().system<platform::services::Advertising>().service().show(kIntervalPlacement);
     m_adTimer = 0;
 }
@@ -99,7 +93,7 @@ bool Advertisement::RewardedAdIsReady() {
 }
 
 bool Advertisement::ShowRewardedAd() {
-    warn("Vantor::Advertisement::ShowRewardedAd()");
+    warning("Vantor::Advertisement::ShowRewardedAd()");
     if (!RewardedAdIsReady()) return false;
     if (!ads->isTest) engine().system<platform::services::Advertising>().service().show(kRewardedPlacement);
     return true;

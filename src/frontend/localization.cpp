@@ -1,5 +1,7 @@
 #include "frontend/localization.h"
 
+#include "frontend/vantor_log.h"
+
 #include "frontend/local_translate.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -19,8 +21,7 @@ void Localization::describe(platform::Descriptor<Localization>& d) {
 
 void Localization::awake() {
     if (Instance) {
-        platform::log::warning(
-            "<color=green>Vantor::Localization::instance is already created. Delete duplicate.</color>");
+        warning("Vantor::Localization::instance is already created. Delete duplicate.");
         engine().destroy(gameObject());
         return;
     }

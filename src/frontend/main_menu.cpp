@@ -1,6 +1,7 @@
 #include "frontend/main_menu.h"
 
 #include "frontend/localization.h"
+#include "frontend/vantor_log.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/url_opener.h"
@@ -10,7 +11,7 @@ namespace Vantor {
 namespace {
 
 void warn(const std::string& operation, const std::string& message) {
-    platform::log::warning("<color=green>Vantor::MainMenu::" + operation + ": " + message + "</color>");
+    Vantor::warning("Vantor::MainMenu::" + operation + ": " + message);
 }
 
 } // namespace
