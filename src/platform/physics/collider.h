@@ -109,8 +109,11 @@ private:
     std::string m_shapeError; ///< from the last build; cleared once logged
     bool m_appliedTrigger = false;
     NavMeshArea m_appliedNavArea = NavMeshArea::Ignore;
-    std::array<float, 7> m_pose{}; ///< last synced position and rotation
-    uint64_t m_syncedEpoch = 0;    ///< the transform epoch of the last sync (0: never synced)
+    std::array<float, 7> m_pose{};      ///< last synced position and rotation
+    uint64_t m_syncedEpoch = 0;         ///< the transform epoch of the last sync (0: never synced)
+    std::array<float, 16> m_stepPose{}; ///< the Bullet pose seen by the pair tests of step m_poseStep
+    uint64_t m_poseStep = 0;
+    bool m_stoodStill = false; ///< m_stepPose equals the pose of the step before m_poseStep
     uint64_t m_serial;
     bool m_queryable = false;
     bool m_registered = false;

@@ -8,6 +8,7 @@
 #include "platform/physics/rigidbody.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform::physics {
 
@@ -58,6 +59,37 @@ void sendCollision(GameObject& to, Collider& self, Collider& other, Vec3 point, 
 }
 
 } // namespace
+
+bool PhysicsWorld::stoodStill(Collider& c, const btCollisionObject& object) {
+    // A body the simulation moves stands still only while it sleeps.
+    if (!object.isStaticOrKinematicObject()) return !object.isActive();
+    if (c.m_poseStep != m_stepIndex) {
+        static_assert(sizeof(btTransform) == sizeof(c.m_stepPose));
+        std::array<float, 16> pose;
+        std::memcpy(pose.data(), &object.getWorldTransform(), sizeof(pose));
+        c.m_stoodStill = c.m_poseStep + 1 == m_stepIndex && pose == c.m_stepPose;
+        c.m_stepPose = pose;
+        c.m_poseStep = m_stepIndex;
+    }
+    return c.m_stoodStill;
+}
+
+void PhysicsWorld::testPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    // Every pair is visited every step, so each object's pose is compared with the step before. When
+    // neither moved and the pair was tested before, its manifold still holds: a kinematic trigger
+    // resting on a terrain costs nothing.
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    Collider* ca = colliderOf(a);
+    Collider* cb = colliderOf(b);
+    if (ca && cb && ca->m_world && cb->m_world == ca->m_world) {
+        PhysicsWorld& world = *ca->m_world;
+        const bool stillA = world.stoodStill(*ca, *a);
+        const bool stillB = world.stoodStill(*cb, *b);
+        if (pair.m_algorithm && stillA && stillB) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 void PhysicsWorld::gatherContacts() {
     std::vector<Touch>& touches = m_touchScratch;

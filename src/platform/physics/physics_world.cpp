@@ -32,6 +32,20 @@ bool finitePose(const std::array<float, 7>& pose) {
 
 Vec3 safeScale(Vec3 s) { return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z) ? s : Vec3(1); }
 
+// Bullet refreshes the bounds of every awake object each step, kinematic ones included, which never
+// sleep. Here only the bodies the simulation moves are refreshed: whatever game code moves gets new
+// bounds when PhysicsWorld syncs it.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!object->isStaticOrKinematicObject() && object->isActive()) updateSingleAabb(object);
+        }
+    }
+};
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
@@ -39,11 +53,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
-                                                        m_config.get());
+    m_world = std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());
     m_world->setGravity(toBt(m_gravity));
-    // Moved static colliders update their own bounds; Bullet only refreshes active bodies.
-    m_world->setForceUpdateAllAabbs(false);
+    m_dispatcher->setNearCallback(&PhysicsWorld::testPair);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -88,6 +100,7 @@ void PhysicsWorld::fixedStep(float dt) {
     reconcile();
     m_syncedEpoch = ~0ull;
     syncTransforms();
+    ++m_stepIndex;
     m_world->stepSimulation(dt, 1, dt);
     writeBack();
     gatherContacts();

@@ -23,6 +23,8 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 
 namespace platform {
 class Engine;
@@ -134,11 +136,16 @@ private:
     void gatherContacts();
     void dropPairsOf(const Collider& c, bool deliverNow);
     void deliver(std::vector<Event>& events);
+    /// Bullet's pair test, left out for a pair whose two objects stood still since the last step.
+    static void testPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    /// Whether `object` (of `c`) is where it was at the last step and Bullet is not moving it.
+    bool stoodStill(Collider& c, const btCollisionObject& object);
 
     Vec3 m_gravity{0, -9.81f, 0};
     float m_stepDt = 0.02f;
     uint64_t m_syncedEpoch = ~0ull;
     uint64_t m_navigationEpoch = 0;
+    uint64_t m_stepIndex = 0; ///< fixed steps taken
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;

@@ -91,6 +91,56 @@ TEST(Contacts, EndIsDeliveredWhenAColliderInContactGoesAway) {
     }
 }
 
+// A pair whose objects both stand still is not tested again: its contact must last, and the first
+// step after either side moves must see the change, also while their bounds still overlap.
+TEST(Contacts, RestingPairsKeepTheirContactUntilEitherSideMoves) {
+    struct Case {
+        const char* name;
+        bool overTerrain; ///< the ball rests on a sloping trigger terrain, else inside the trigger zone
+        bool moveTheBall; ///< else the other side is moved by game code
+    };
+    const Case cases[] = {
+        {"zone, ball moves", false, true},
+        {"zone, zone moves", false, false},
+        {"terrain, ball moves", true, true},
+        {"terrain, terrain moves", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        Collider* other = s.zone;
+        Vec3 rest(0), ballAway(1.4f, 1.4f, 0), otherAway(-1.4f, -1.4f, 0);
+        if (c.overTerrain) {
+            s.engine.destroyImmediate(s.zone->gameObject());
+            // Rises by 0.5 a unit northwards: 5 under the ball, its bounds 0 to 10 high.
+            TerrainCollider& land =
+                addTerrain(s.engine, Vec3(-10, 0, -10), 9, 20, [](float, float z) { return z * 0.5f; });
+            land.isTrigger = true;
+            other = &land;
+            rest = Vec3(0, 5.2f, 0);
+            ballAway = Vec3(0, 7, 0);
+            otherAway = Vec3(-10, -3, -10);
+        }
+        const Vec3 otherHome = other->transform().position();
+        s.moveBall(rest);
+        steps(s.engine, 60);
+        const Log entered{"enter:" + other->gameObject().name()};
+        EXPECT_EQ(s.ballProbe->log, entered);
+        if (c.moveTheBall)
+            s.moveBall(ballAway);
+        else
+            other->transform().setPosition(otherAway);
+        steps(s.engine, 1);
+        EXPECT_EQ(s.ballProbe->log.size(), 2u);
+        if (c.moveTheBall)
+            s.moveBall(rest);
+        else
+            other->transform().setPosition(otherHome);
+        steps(s.engine, 1);
+        EXPECT_EQ(s.ballProbe->log.size(), 3u);
+    }
+}
+
 TEST(Contacts, DisablingForOneQueryBetweenStepsDoesNotEndTheContact) {
     Scene s;
     s.moveBall(Vec3(0));
