@@ -7,6 +7,7 @@
 #include "platform/physics/bullet_util.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/trigger_box_algorithm.h"
 
 #include <algorithm>
 #include <cassert>
@@ -51,6 +52,9 @@ public:
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
     m_config = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
+    m_triggerBoxes = std::make_unique<TriggerBoxAlgorithm::CreateFunc>(
+        m_config->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE));
+    m_dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, m_triggerBoxes.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_world = std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());

@@ -1,0 +1,75 @@
+#include "physics_fixture.h"
+#include "platform/physics/trigger_box_algorithm.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace physics_test;
+using platform::physics::boxGap;
+
+btTransform pose(btVector3 at, btVector3 turnAxis = {0, 1, 0}, float degrees = 0) {
+    return btTransform(btQuaternion(turnAxis, btRadians(degrees)), at);
+}
+
+TEST(TriggerBox, GapIsTheDistanceAlongTheSeparatingAxis) {
+    struct Case {
+        const char* what;
+        btTransform a, b;
+        float gap;
+        btVector3 axis; ///< from b towards a
+    };
+    const btVector3 half(0.5f, 0.5f, 0.5f);
+    const Case cases[] = {
+        {"apart along x", pose({3, 0, 0}), pose({0, 0, 0}), 2, {1, 0, 0}},
+        {"apart below", pose({0, -1.25f, 0}), pose({0, 0, 0}), 0.25f, {0, -1, 0}},
+        {"overlapping", pose({0.5f, 0, 0}), pose({0, 0, 0}), -0.5f, {1, 0, 0}},
+        {"one inside the other", pose({0, 0, 0}), pose({0.1f, 0, 0}), -0.9f, {-1, 0, 0}},
+        {"a turned corner towards a face",
+         pose({0, 0, 0}),
+         pose({0.5f + 0.70711f + 0.1f, 0, 0}, {0, 1, 0}, 45),
+         0.1f,
+         {-1, 0, 0}},
+        // Crossed edges: the separating axis is the cross of the two edges, no face's.
+        {"edge across edge", pose({2, 0, 0}, {0, 0, 1}, 45), pose({0, 0, 0}, {0, 1, 0}, 45), 2 - 1.41421f, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        btVector3 axis;
+        const float gap = boxGap(c.a, half, c.b, half, axis);
+        EXPECT_NEAR(gap, c.gap, 1e-4f);
+        if (c.gap > 0) {
+            EXPECT_NEAR(axis.x(), c.axis.x(), 1e-4f);
+            EXPECT_NEAR(axis.y(), c.axis.y(), 1e-4f);
+            EXPECT_NEAR(axis.z(), c.axis.z(), 1e-4f);
+        }
+    }
+}
+
+// Records the trigger hooks of the object it is on.
+class Hits final : public Component {
+public:
+    std::vector<std::string> log;
+    void onTriggerEnter(Collider& other) override { log.push_back("enter:" + other.gameObject().name()); }
+    void onTriggerExit(Collider& other) override { log.push_back("exit:" + other.gameObject().name()); }
+};
+
+TEST(TriggerBox, ABoxEntersAndLeavesATriggerBoxAtItsFaces) {
+    Engine engine;
+    addBox(engine, "Water", Vec3(0), Vec3(10, 2, 10), 0, true);
+    BoxCollider& crate = addBox(engine, "Crate", Vec3(0, 3, 0), Vec3(1));
+    crate.gameObject().addComponent<Rigidbody>().isKinematic = true;
+    auto& hits = crate.gameObject().addComponent<Hits>();
+    // Heights of the crate's centre, and whether it then touches the water's top at 1.
+    const std::vector<std::pair<float, size_t>> path = {{1.6f, 0}, {1.45f, 1}, {0, 1}, {1.45f, 1}, {1.6f, 2}};
+    for (const auto& [height, entries] : path) {
+        crate.transform().setPosition(Vec3(0, height, 0));
+        steps(engine, 1);
+        EXPECT_EQ(hits.log.size(), entries) << "at " << height;
+    }
+    EXPECT_EQ(hits.log, (std::vector<std::string>{"enter:Water", "exit:Water"}));
+}
+
+} // namespace
