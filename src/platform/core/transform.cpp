@@ -33,6 +33,19 @@ uint64_t Transform::lastChange() const {
     return last;
 }
 
+const Transform& Transform::root() const {
+    const Transform* top = this;
+    while (const Transform* p = top->parent())
+        top = p;
+    return *top;
+}
+
+void Transform::touched() {
+    m_changed = ++s_epoch;
+    for (Transform* t = this; t; t = t->parent())
+        t->m_subtreeChanged = s_epoch;
+}
+
 void Transform::setLocalPosition(Vec3 p) {
     m_localPosition = p;
     touched();
@@ -124,6 +137,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     const Vec3 pos = position();
     const Quat rot = rotation();
     const Vec3 scale = lossyScale();
+    touched(); // the parents it leaves changed below too
     engine().reparent(gameObject(), newParent);
     if (keepWorld) {
         setPosition(pos);

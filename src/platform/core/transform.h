@@ -55,17 +55,22 @@ public:
     /// The epoch of the last change to this transform or any of its parents: its world pose and scale
     /// are as they were at any epoch since.
     uint64_t lastChange() const;
+    /// The epoch of the last change to this transform or anything below it (moving in or out included).
+    uint64_t subtreeChange() const { return m_subtreeChanged; }
+    /// The topmost transform above this one, or itself at a scene root.
+    const Transform& root() const;
 
 private:
     friend class Engine;
-    void touched() { m_changed = ++s_epoch; }
+    void touched();
     bool activeSelf() const;
     void setActiveSelf(bool active);
 
     Vec3 m_localPosition{0};
     Quat m_localRotation{1, 0, 0, 0};
     Vec3 m_localScale{1};
-    uint64_t m_changed = 0; ///< the epoch of this transform's own last change
+    uint64_t m_changed = 0;        ///< the epoch of this transform's own last change
+    uint64_t m_subtreeChanged = 0; ///< the epoch of the last change here or below
     static inline uint64_t s_epoch = 0;
 };
 

@@ -119,6 +119,8 @@ private:
     bool m_registered = false;
     bool m_pendingRemoval = false;
     int m_slot = -1;
+    int m_group = -1;     ///< index of the group of its scene root in the world
+    int m_groupSlot = -1; ///< index in that group
 };
 
 /// Combines values into a 64-bit signature (FNV-1a over their bytes).

@@ -79,6 +79,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->m_registered = false;
         c->m_queryable = false;
         c->m_slot = -1;
+        c->m_group = c->m_groupSlot = -1;
     }
     for (const Ref<Collider>& r : m_pendingRemovals)
         if (Collider* c = r.get()) c->m_world = nullptr;
@@ -127,6 +128,7 @@ void PhysicsWorld::processPendingRemovals() {
         m_colliders[static_cast<size_t>(slot)]->m_slot = slot;
         m_colliders.pop_back();
         c->m_slot = -1;
+        leaveGroup(*c);
         c->m_registered = false;
         c->m_ownObject.reset();
         c->m_shape.reset();
@@ -180,8 +182,22 @@ void PhysicsWorld::syncTransforms() {
         if (Collider* c = r.get()) reconcileCollider(*c);
     const uint64_t epoch = Transform::changeEpoch();
     if (epoch == m_syncedEpoch) return;
-    for (size_t i = 0; i < m_colliders.size(); ++i)
-        syncCollider(*m_colliders[i]);
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        if (m_groups[g].members.empty()) continue;
+        const Transform* root = m_groups[g].root.get();
+        if (root && root->subtreeChange() <= m_groupsSyncedEpoch) continue;
+        // Backwards, as a collider now under another root leaves this group by a swap with the last.
+        for (size_t i = m_groups[g].members.size(); i-- > 0;) {
+            Collider& c = *m_groups[g].members[i];
+            if (&c.transform().root() != root) {
+                leaveGroup(c);
+                joinGroup(c);
+            }
+            syncCollider(c);
+        }
+    }
+    dropEmptyGroups();
+    m_groupsSyncedEpoch = epoch;
     for (Rigidbody* rb : m_bodies) {
         if (rb->m_collider || !rb->m_inWorld) continue;
         // A body without a collider follows its object directly.
@@ -194,6 +210,50 @@ void PhysicsWorld::syncTransforms() {
         }
     }
     m_syncedEpoch = Transform::changeEpoch();
+}
+
+void PhysicsWorld::joinGroup(Collider& c) {
+    const Transform* root = &c.transform().root();
+    auto it = m_groupOfRoot.find(root);
+    // A group whose root was destroyed is not the group of a new root at the same address.
+    if (it == m_groupOfRoot.end() || m_groups[static_cast<size_t>(it->second)].root.get() != root) {
+        m_groupOfRoot[root] = static_cast<int>(m_groups.size());
+        m_groups.push_back({Ref<Transform>(const_cast<Transform*>(root)), {}});
+        it = m_groupOfRoot.find(root);
+    }
+    Group& group = m_groups[static_cast<size_t>(it->second)];
+    c.m_group = it->second;
+    c.m_groupSlot = static_cast<int>(group.members.size());
+    group.members.push_back(&c);
+}
+
+void PhysicsWorld::leaveGroup(Collider& c) {
+    if (c.m_group < 0) return;
+    std::vector<Collider*>& members = m_groups[static_cast<size_t>(c.m_group)].members;
+    members[static_cast<size_t>(c.m_groupSlot)] = members.back();
+    members[static_cast<size_t>(c.m_groupSlot)]->m_groupSlot = c.m_groupSlot;
+    members.pop_back();
+    c.m_group = c.m_groupSlot = -1;
+}
+
+void PhysicsWorld::dropEmptyGroups() {
+    // Empty groups go between syncs, so that none outlives its root for long.
+    for (size_t g = m_groups.size(); g-- > 0;) {
+        if (!m_groups[g].members.empty()) continue;
+        for (auto it = m_groupOfRoot.begin(); it != m_groupOfRoot.end(); ++it)
+            if (it->second == static_cast<int>(g)) {
+                m_groupOfRoot.erase(it);
+                break;
+            }
+        if (g + 1 != m_groups.size()) {
+            m_groups[g] = std::move(m_groups.back());
+            for (auto& [root, index] : m_groupOfRoot)
+                if (index == static_cast<int>(m_groups.size() - 1)) index = static_cast<int>(g);
+            for (Collider* member : m_groups[g].members)
+                member->m_group = static_cast<int>(g);
+        }
+        m_groups.pop_back();
+    }
 }
 
 bool PhysicsWorld::syncCollider(Collider& c) {
@@ -258,6 +318,7 @@ void PhysicsWorld::enableCollider(Collider& c) {
     c.m_registered = true;
     c.m_slot = static_cast<int>(m_colliders.size());
     m_colliders.push_back(&c);
+    joinGroup(c);
     m_recent.emplace_back(&c);
     buildShape(c);
     insertCollider(c);
@@ -284,6 +345,7 @@ void PhysicsWorld::destroyCollider(Collider& c) {
     m_colliders[static_cast<size_t>(slot)]->m_slot = slot;
     m_colliders.pop_back();
     c.m_slot = -1;
+    leaveGroup(c);
     c.m_registered = false;
 }
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,8 @@ struct btDispatcherInfo;
 
 namespace platform {
 class Engine;
-}
+class Transform;
+} // namespace platform
 
 namespace platform::physics {
 
@@ -131,6 +133,9 @@ private:
     void reconcileCollider(Collider& c);
     void processPendingRemovals();
     bool syncCollider(Collider& c);
+    void joinGroup(Collider& c);
+    void leaveGroup(Collider& c);
+    void dropEmptyGroups();
     void writeBack();
 
     // Contacts (physics_contacts.cpp).
@@ -155,6 +160,15 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
 
     std::vector<Collider*> m_colliders;
+    /// The colliders under one scene root: a sync looks only into the groups whose root saw a change
+    /// below it, so a village of resting pieces costs nothing while the player walks.
+    struct Group {
+        Ref<Transform> root;
+        std::vector<Collider*> members;
+    };
+    std::vector<Group> m_groups;
+    std::unordered_map<const Transform*, int> m_groupOfRoot;
+    uint64_t m_groupsSyncedEpoch = 0; ///< the transform epoch when every group was last looked into
     std::vector<Rigidbody*> m_bodies;
     std::vector<Ref<Collider>> m_pendingRemovals;
     std::vector<Ref<Collider>> m_recent; ///< enabled since the last step: fields checked before queries

@@ -82,6 +82,41 @@ TEST(Raycast, ReturnsTheClosestOfSeveralAndFollowsMovedObjects) {
     EXPECT_FALSE(raycast(e, Vec3(0), Vec3(0, 0, 1), 10));
 }
 
+// Colliders are synced by scene root: a root with nothing moved below it is skipped, so each way a
+// collider's root or its parents change must still move it.
+TEST(Raycast, CollidersFollowTheirParentsAcrossRootsAndReparenting) {
+    Engine e;
+    GameObject& village = e.createObject("Village");
+    GameObject& cart = e.createObject("Cart");
+    BoxCollider& wall = wallAt(e, 3);
+    wall.transform().setParent(&village.transform());
+    auto hitsWallAt = [&](float z) {
+        const auto hit = raycast(e, Vec3(0, 0, z - 1), Vec3(0, 0, 1), 1.2f);
+        return hit && hit->collider == &wall;
+    };
+    ASSERT_TRUE(hitsWallAt(3));
+    e.frame(1.0f / 60);
+
+    village.transform().setPosition(Vec3(0, 0, 2)); // the root moves
+    EXPECT_TRUE(hitsWallAt(5));
+    wall.transform().setParent(&cart.transform()); // now under another root, keeping its place
+    EXPECT_TRUE(hitsWallAt(5));
+    cart.transform().setPosition(Vec3(0, 0, 4)); // the new root moves it
+    EXPECT_TRUE(hitsWallAt(9));
+    village.transform().setPosition(Vec3(0, 0, 0)); // the old root no longer does
+    EXPECT_TRUE(hitsWallAt(9));
+
+    // Its root destroyed while it is moved to the top: it stays where it is, then follows itself.
+    wall.transform().setParent(nullptr);
+    e.destroyImmediate(cart);
+    e.frame(1.0f / 60);
+    EXPECT_TRUE(hitsWallAt(9));
+    GameObject& later = e.createObject("Later"); // may reuse the destroyed root's memory
+    wall.transform().setParent(&later.transform());
+    later.transform().setPosition(Vec3(0, 0, -2));
+    EXPECT_TRUE(hitsWallAt(7));
+}
+
 TEST(Raycast, DisablingOwnColliderForOneQuerySeesPastIt) {
     Engine e;
     SphereCollider& player = addSphere(e, "Player", Vec3(0), 0.5f);
