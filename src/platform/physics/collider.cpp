@@ -28,6 +28,12 @@ uint64_t hashBytes(const void* data, size_t size, uint64_t seed) {
         h = (h ^ word) * kPrime;
         h ^= h >> 32;
     }
+    if (i + sizeof(uint32_t) <= size) {
+        uint32_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        h = (h ^ word) * kPrime;
+        i += sizeof word;
+    }
     for (; i < size; ++i)
         h = (h ^ p[i]) * kPrime;
     return h;

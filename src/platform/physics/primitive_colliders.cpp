@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace platform::physics {
@@ -20,9 +21,12 @@ float atLeast(float v) { return std::isfinite(v) ? std::max(v, 1e-4f) : 1e-4f; }
 
 Mat4 shapeToWorld(const Transform& t, Vec3 center) { return glm::translate(t.localToWorld(), center); }
 
+// One pass over the centre and up to three sizes: every step asks every collider.
 uint64_t signature(Vec3 center, const float* values, size_t n) {
-    uint64_t h = hashValue(center);
-    return hashBytes(values, n * sizeof(float), h);
+    n = std::min<size_t>(n, 3);
+    std::array<float, 6> packed{center.x, center.y, center.z, 0, 0, 0};
+    std::copy_n(values, n, packed.begin() + 3);
+    return hashBytes(packed.data(), (3 + n) * sizeof(float));
 }
 
 } // namespace
