@@ -50,9 +50,27 @@ void Canvas::placeOnScreen() {
     if (t.position() != centre) t.setPosition(centre);
 }
 
+bool Canvas::needsLayout() const {
+    return m_needsLayout || engine().screenWidth() != m_laidOutWidth || engine().screenHeight() != m_laidOutHeight ||
+           scaleFactor() != m_laidOutScale;
+}
+
+void Canvas::noteLaidOut() {
+    m_needsLayout = false;
+    m_laidOutScale = scaleFactor();
+    m_laidOutWidth = engine().screenWidth();
+    m_laidOutHeight = engine().screenHeight();
+}
+
 void Canvas::awake() { engine().system<InterfaceSystem>().addCanvas(*this); }
 
 void Canvas::onEnable() { layoutCanvas(*this); }
+
+void Canvas::onDestroy() {
+    // Without this nested canvas its children's rectangles no longer fill its parent's.
+    if (const GameObject* parent = gameObject().parent())
+        if (Canvas* root = rootCanvasOf(*parent)) root->setNeedsLayout();
+}
 
 Canvas* canvasOf(const GameObject& object) { return ownComponentInParent<Canvas>(object); }
 

@@ -56,10 +56,20 @@ void InterfaceSystem::interfacePass() { layout(); }
 void InterfaceSystem::layout() {
     m_laidOutWidth = engine().screenWidth();
     m_laidOutHeight = engine().screenHeight();
+    // An object moved to another parent may have joined, left or moved inside any canvas.
+    const bool reparented = engine().reparentCount() != m_laidOutReparents;
+    m_laidOutReparents = engine().reparentCount();
     std::erase_if(m_canvases, [](const Ref<Canvas>& c) { return !c; });
     // Root canvases hold disjoint trees, so the order they are laid out in does not matter.
-    for (const Ref<Canvas>& r : m_canvases)
-        if (Canvas* c = r.get(); c->alive() && c->gameObject().activeInHierarchy() && c->isRoot()) layoutCanvas(*c);
+    for (const Ref<Canvas>& r : m_canvases) {
+        Canvas* c = r.get();
+        if (!c->alive() || !c->gameObject().activeInHierarchy() || !c->isRoot()) continue;
+        // The canvas follows the screen even when what is on it has not changed.
+        if (reparented || c->needsLayout())
+            layoutCanvas(*c);
+        else
+            c->placeOnScreen();
+    }
 }
 
 void InterfaceSystem::addCanvas(Canvas& canvas) { m_canvases.emplace_back(&canvas); }

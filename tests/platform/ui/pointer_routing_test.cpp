@@ -66,7 +66,7 @@ TEST_F(PointerRoutingTest, EachPointerGoesToTheTopmostTargetAndComesUpWhereItWen
 TEST_F(PointerRoutingTest, APointerMeetsWhatChangedSinceTheLastFrameWhereItNowIs) {
     // Between frames (as a script step or a fixed update would) the popup moves and the screen grows.
     world.frames(1);
-    world.object("Top/Popup").getComponent<ui::RectTransform>()->anchoredPosition = {-500, 0};
+    world.object("Top/Popup").getComponent<ui::RectTransform>()->setAnchoredPosition({-500, 0});
     world.engine().setScreenSize(2560, 1440);
     ASSERT_TRUE(in().beginTouch(0, {280, 720}).ok());  // where the popup now is: (640 - 500) × 2
     ASSERT_TRUE(in().beginTouch(1, {1280, 720}).ok()); // where it was: the label over the right pad
