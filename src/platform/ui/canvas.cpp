@@ -44,10 +44,15 @@ void Canvas::placeOnScreen() {
     const float s = scaleFactor();
     const Vec3 centre{static_cast<float>(engine().screenWidth()) / 2, static_cast<float>(engine().screenHeight()) / 2,
                       0};
+    // While neither its transforms nor the screen changed, the canvas is still where it was put.
+    if (t.lastChange() == m_placedChange && s == m_placedScale && centre == m_placedCentre) return;
     // Writing only real changes keeps the transform change counter quiet for physics.
     if (t.rotation() != Quat(1, 0, 0, 0)) t.setRotation(Quat(1, 0, 0, 0));
     if (t.localScale() != Vec3(s, s, 1)) t.setLocalScale(Vec3(s, s, 1));
     if (t.position() != centre) t.setPosition(centre);
+    m_placedChange = t.lastChange();
+    m_placedScale = s;
+    m_placedCentre = centre;
 }
 
 bool Canvas::needsLayout() const {

@@ -4,6 +4,8 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
+#include <cstdint>
+
 namespace platform::ui {
 
 /// The root of an interface tree. A root canvas places its own transform at the screen centre with
@@ -45,6 +47,9 @@ private:
     float m_laidOutScale = 0;
     int m_laidOutWidth = -1; ///< the screen size of the last layout [Units: pixels]
     int m_laidOutHeight = -1;
+    uint64_t m_placedChange = 0; ///< the transform's last change when it was put on the screen
+    float m_placedScale = 0;
+    Vec3 m_placedCentre{-1};
 };
 
 /// The canvas nearest `object` among itself and its parents, or nullptr.

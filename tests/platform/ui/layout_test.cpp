@@ -232,6 +232,39 @@ TEST_F(LayoutTest, AnElementMovedToAnotherParentIsLaidOutInItsNewParent) {
     expectRect(rectOf("Canvas/Dot"), {5, 5, 10, 10});
 }
 
+TEST_F(LayoutTest, ACanvasIsPutBackOnTheScreenAfterItsOwnOrItsParentsTransformsMove) {
+    GameObject& holder = world.engine().createObject("Holder");
+    GameObject& held = world.engine().createObject("Held");
+    held.transform().setParent(&holder.transform(), false);
+    held.addComponent<ui::Canvas>();
+    world.frames(1);
+    expectRect(ui::screenRect(held), {0, 0, 1280, 720});
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+    };
+    const Case cases[] = {
+        {"its parent moved and turned",
+         [&] {
+             holder.transform().setPosition({50, 20, 3});
+             holder.transform().setLocalEulerAngles({0, 30, 0});
+         }},
+        {"itself moved by code",
+         [&] {
+             held.transform().setPosition({-5, 7, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.move();
+        world.frames(1);
+        const Rect r = ui::screenRect(held);
+        EXPECT_NEAR(r.x, 0, 1e-2f) << c.what;
+        EXPECT_NEAR(r.y, 0, 1e-2f) << c.what;
+        EXPECT_NEAR(r.width, 1280, 1e-2f) << c.what;
+        EXPECT_NEAR(r.height, 720, 1e-2f) << c.what;
+    }
+}
+
 TEST_F(LayoutTest, ObjectsOutsideAnyCanvasHaveNoRect) {
     GameObject& o = world.engine().createObject("Plain");
     auto& rt = o.addComponent<ui::RectTransform>();
