@@ -78,27 +78,17 @@ Vec2 RectTransform::anchoredPosition() const {
     return m_anchoredPosition;
 }
 
-void RectTransform::setAnchorMin(Vec2 value) {
-    if (value == m_anchorMin) return;
-    m_anchorMin = value;
-    markCanvas();
-}
+void RectTransform::setAnchorMin(Vec2 value) { write(m_anchorMin, value); }
 
-void RectTransform::setAnchorMax(Vec2 value) {
-    if (value == m_anchorMax) return;
-    m_anchorMax = value;
-    markCanvas();
-}
+void RectTransform::setAnchorMax(Vec2 value) { write(m_anchorMax, value); }
 
-void RectTransform::setPivot(Vec2 value) {
-    if (value == m_pivot) return;
-    m_pivot = value;
-    markCanvas();
-}
+void RectTransform::setPivot(Vec2 value) { write(m_pivot, value); }
 
-void RectTransform::setSizeDelta(Vec2 value) {
-    if (value == m_sizeDelta) return;
-    m_sizeDelta = value;
+void RectTransform::setSizeDelta(Vec2 value) { write(m_sizeDelta, value); }
+
+void RectTransform::write(Vec2& field, Vec2 value) {
+    if (value == field) return;
+    field = value;
     markCanvas();
 }
 

@@ -55,6 +55,8 @@ public:
     void onDestroy() override;
 
 private:
+    /// Stores `value` in `field`, marking the canvas when it differs.
+    void write(Vec2& field, Vec2 value);
     /// Marks the root canvas above for the next layout, when this element is below one.
     void markCanvas();
 
