@@ -170,8 +170,6 @@ void RectTransform::onEnable() {
     markCanvas();
 }
 
-void RectTransform::onDisable() { markCanvas(); }
-
 // Its children's rectangles are now measured without it.
 void RectTransform::onDestroy() { markCanvas(); }
 

@@ -21,8 +21,8 @@ class Canvas;
 ///   put under a canvas and moved to a pixel position by code stays where code put it);
 /// - a change of the parent's size (a new screen size) or of the anchors moves the Transform so
 ///   that `anchoredPosition` is kept (a move by code since the last layout is taken in first).
-/// A write that changes a value marks the element's canvas for the next layout; writing the value it
-/// already has marks nothing.
+/// A write that changes a value, the element starting to run (added or switched on) and its removal
+/// mark its canvas for the next layout; writing the value it already has marks nothing.
 class RectTransform final : public Component {
 public:
     static void describe(Descriptor<RectTransform>& d);
@@ -51,7 +51,6 @@ public:
     void applyLayout(Vec2 parentSize, Vec2 parentPivot);
 
     void onEnable() override;
-    void onDisable() override;
     void onDestroy() override;
 
 private:

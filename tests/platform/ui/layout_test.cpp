@@ -185,7 +185,7 @@ TEST_F(LayoutTest, AWriteThatChangesTheLayoutMarksItsCanvasAndTheSameValueMarksN
              panel.setAnchoredPosition({3, 4});
          },
          true},
-        {"an element switched off", [&] { dot.setActive(false); }, true},
+        {"an element switched off (what is off is passed over)", [&] { dot.setActive(false); }, false},
         {"an element switched on", [&] { dot.setActive(true); }, true},
         {"a new reference resolution",
          [&] {
