@@ -40,7 +40,8 @@ public:
     /// Places every active canvas, and the elements of those that changed or whose objects moved to
     /// another parent since the last layout.
     void layout();
-    /// Notes a canvas that has woken in the scene; layout() looks through these instead of the scene.
+    /// Notes a canvas that has woken in the scene; layout() and canvasesInOrder() look through these
+    /// instead of the scene.
     void addCanvas(Canvas& canvas);
     /// Active, enabled root canvases, lowest sort order first (scene order among equals).
     std::vector<Canvas*> canvasesInOrder() const;
