@@ -88,6 +88,8 @@ public:
     GameObject* findTemplate(std::string_view name, std::string* error = nullptr);
     /// Objects held now, live or waiting for the end of the frame.
     size_t objectCount() const { return m_objectCount; }
+    /// How many times an object has moved to another parent (the interface lays out again after one).
+    uint64_t reparentCount() const { return m_reparentCount; }
     /// Keeps a template for the engine's life (scene-file templates are replaced with their scene).
     GameObject& addTemplate(std::string name, std::unique_ptr<GameObject> prototype, bool sceneOwned);
     /// The name of `root` when it is a template prototype, else nullptr.
@@ -203,6 +205,7 @@ private:
     Random m_random;
 
     size_t m_objectCount = 0; ///< before the object stores: they are destroyed first
+    uint64_t m_reparentCount = 0;
     bool m_copyLimitWarned = false;
     std::vector<std::string> m_templatesLoading; ///< library templates being read, outermost first
     std::vector<std::unique_ptr<GameObject>> m_roots;

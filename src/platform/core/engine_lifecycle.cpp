@@ -179,6 +179,7 @@ void Engine::reparent(GameObject& o, Transform* parent) {
     if (!owned) return;
     owned->m_persistent = parent == nullptr && persistent;
     attach(std::move(owned), parent);
+    ++m_reparentCount;
 }
 
 void Engine::dontDestroyOnLoad(GameObject& object) {

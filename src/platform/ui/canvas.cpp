@@ -44,15 +44,38 @@ void Canvas::placeOnScreen() {
     const float s = scaleFactor();
     const Vec3 centre{static_cast<float>(engine().screenWidth()) / 2, static_cast<float>(engine().screenHeight()) / 2,
                       0};
+    // While neither its transforms nor the screen changed, the canvas is still where it was put.
+    if (t.lastChange() == m_placedChange && s == m_placedScale && centre == m_placedCentre) return;
     // Writing only real changes keeps the transform change counter quiet for physics.
     if (t.rotation() != Quat(1, 0, 0, 0)) t.setRotation(Quat(1, 0, 0, 0));
     if (t.localScale() != Vec3(s, s, 1)) t.setLocalScale(Vec3(s, s, 1));
     if (t.position() != centre) t.setPosition(centre);
+    m_placedChange = t.lastChange();
+    m_placedScale = s;
+    m_placedCentre = centre;
+}
+
+bool Canvas::needsLayout() const {
+    return m_needsLayout || engine().screenWidth() != m_laidOutWidth || engine().screenHeight() != m_laidOutHeight ||
+           scaleFactor() != m_laidOutScale;
+}
+
+void Canvas::noteLaidOut() {
+    m_needsLayout = false;
+    m_laidOutScale = scaleFactor();
+    m_laidOutWidth = engine().screenWidth();
+    m_laidOutHeight = engine().screenHeight();
 }
 
 void Canvas::awake() { engine().system<InterfaceSystem>().addCanvas(*this); }
 
 void Canvas::onEnable() { layoutCanvas(*this); }
+
+void Canvas::onDestroy() {
+    // Without this nested canvas its children's rectangles no longer fill its parent's.
+    if (const GameObject* parent = gameObject().parent())
+        if (Canvas* root = rootCanvasOf(*parent)) root->setNeedsLayout();
+}
 
 Canvas* canvasOf(const GameObject& object) { return ownComponentInParent<Canvas>(object); }
 

@@ -4,6 +4,8 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
+#include <cstdint>
+
 namespace platform::ui {
 
 /// The root of an interface tree. A root canvas places its own transform at the screen centre with
@@ -29,8 +31,25 @@ public:
     /// Puts a root canvas's transform where the screen is (no effect on nested canvases).
     void placeOnScreen();
 
+    /// Notes a change below this canvas that the next layout must apply.
+    void setNeedsLayout() { m_needsLayout = true; }
+    /// True when a change was noted, or the screen or the scale factor changed, since the last layout.
+    bool needsLayout() const;
+    /// Records that the canvas has just been laid out.
+    void noteLaidOut();
+
     void awake() override;
     void onEnable() override;
+    void onDestroy() override;
+
+private:
+    bool m_needsLayout = true;
+    float m_laidOutScale = 0;
+    int m_laidOutWidth = -1; ///< the screen size of the last layout [Units: pixels]
+    int m_laidOutHeight = -1;
+    uint64_t m_placedChange = 0; ///< the transform's last change when it was put on the screen
+    float m_placedScale = 0;
+    Vec3 m_placedCentre{-1};
 };
 
 /// The canvas nearest `object` among itself and its parents, or nullptr.

@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace platform::ui {
 
@@ -22,6 +23,19 @@ void collectGraphics(const GameObject& o, std::vector<Graphic*>& out) {
         if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->alive() && g->isActiveAndEnabled()) out.push_back(g);
     for (const auto& child : o.children())
         collectGraphics(*child, out);
+}
+
+// Where `o` comes in a walk of the scene (roots in order, each object before its children): its
+// index among its siblings at each level, from its root down.
+std::vector<size_t> scenePath(const GameObject& o, const std::vector<std::unique_ptr<GameObject>>& roots) {
+    std::vector<size_t> path;
+    for (const GameObject* at = &o; at; at = at->parent()) {
+        const auto& siblings = at->parent() ? at->parent()->children() : roots;
+        const auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == at; });
+        path.push_back(static_cast<size_t>(it - siblings.begin()));
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 // Hooks may add or destroy components, so the list is taken before any runs.
@@ -56,20 +70,41 @@ void InterfaceSystem::interfacePass() { layout(); }
 void InterfaceSystem::layout() {
     m_laidOutWidth = engine().screenWidth();
     m_laidOutHeight = engine().screenHeight();
+    // An object moved to another parent may have joined, left or moved inside any canvas.
+    const bool reparented = engine().reparentCount() != m_laidOutReparents;
+    m_laidOutReparents = engine().reparentCount();
     std::erase_if(m_canvases, [](const Ref<Canvas>& c) { return !c; });
     // Root canvases hold disjoint trees, so the order they are laid out in does not matter.
-    for (const Ref<Canvas>& r : m_canvases)
-        if (Canvas* c = r.get(); c->alive() && c->gameObject().activeInHierarchy() && c->isRoot()) layoutCanvas(*c);
+    for (const Ref<Canvas>& r : m_canvases) {
+        Canvas* c = r.get();
+        if (!c->alive() || !c->gameObject().activeInHierarchy() || !c->isRoot()) continue;
+        // The canvas follows the screen even when what is on it has not changed.
+        if (reparented || c->needsLayout())
+            layoutCanvas(*c);
+        else
+            c->placeOnScreen();
+    }
 }
 
 void InterfaceSystem::addCanvas(Canvas& canvas) { m_canvases.emplace_back(&canvas); }
 
 std::vector<Canvas*> InterfaceSystem::canvasesInOrder() const {
+    struct Found {
+        Canvas* canvas;
+        std::vector<size_t> place;
+    };
+    std::vector<Found> found;
+    for (const Ref<Canvas>& r : m_canvases)
+        if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && c->isRoot())
+            found.push_back({c, scenePath(c->gameObject(), engine().roots())});
+    // Canvases of one object keep the order they woke in, which is the order of their components.
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+        return a.place < b.place;
+    });
     std::vector<Canvas*> out;
-    for (Canvas* c : engine().findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRoot()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (const Found& f : found)
+        out.push_back(f.canvas);
     return out;
 }
 

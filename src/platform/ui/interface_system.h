@@ -5,6 +5,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -20,11 +21,12 @@ namespace platform::ui {
 class Canvas;
 class Graphic;
 
-/// Created by the first canvas. It lays every active canvas out in the interface pass, and in the
-/// input stage too when pointers came or the screen changed size since. It gives each pointer that
-/// went down this frame to the topmost ray-cast target under it (every running component of that
-/// object gets onPointerDown) and each pointer that went up to the object it went down on
-/// (onPointerUp). A pointer that goes down and up on the same button presses it.
+/// Created by the first canvas. It lays out each active canvas that changed (see RectTransform and
+/// Canvas::needsLayout) in the interface pass, and in the input stage too when pointers came or the
+/// screen changed size since. It gives each pointer that went down this frame to the topmost
+/// ray-cast target under it (every running component of that object gets onPointerDown) and each
+/// pointer that went up to the object it went down on (onPointerUp). A pointer that goes down and
+/// up on the same button presses it.
 class InterfaceSystem final : public EngineSystem {
 public:
     explicit InterfaceSystem(Engine& engine);
@@ -35,9 +37,11 @@ public:
     /// Lays out so that what the window draws matches this frame's state.
     void interfacePass() override;
 
-    /// Places every active canvas and its elements.
+    /// Places every active canvas, and the elements of those that changed or whose objects moved to
+    /// another parent since the last layout.
     void layout();
-    /// Notes a canvas that has woken in the scene; layout() looks through these instead of the scene.
+    /// Notes a canvas that has woken in the scene; layout() and canvasesInOrder() look through these
+    /// instead of the scene.
     void addCanvas(Canvas& canvas);
     /// Active, enabled root canvases, lowest sort order first (scene order among equals).
     std::vector<Canvas*> canvasesInOrder() const;
@@ -61,6 +65,7 @@ private:
     std::vector<Ref<Canvas>> m_canvases; ///< in the order they woke; destroyed ones read as none
     int m_laidOutWidth = -1;             ///< the screen size of the last layout [Units: pixels]
     int m_laidOutHeight = -1;
+    uint64_t m_laidOutReparents = 0; ///< the engine's reparent count at the last layout
 };
 
 } // namespace platform::ui

@@ -15,7 +15,7 @@ constexpr Vec2 kLooseSize{100, 100};
 // Where the anchor reference point of `rt` lies in its parent's local space (origin at the parent's pivot).
 Vec2 anchorReference(const RectTransform& rt, Vec2 parentSize, Vec2 parentPivot) {
     const Vec2 parentMin = -parentPivot * parentSize;
-    const Vec2 anchor = rt.anchorMin + (rt.anchorMax - rt.anchorMin) * rt.pivot;
+    const Vec2 anchor = rt.anchorMin() + (rt.anchorMax() - rt.anchorMin()) * rt.pivot();
     return parentMin + anchor * parentSize;
 }
 
@@ -47,7 +47,7 @@ void layoutChildren(const GameObject& parent, ParentRect rect) {
         }
         ParentRect own{kLooseSize};
         if (first)
-            own = {first->sizeIn(rect.size), first->pivot};
+            own = {first->sizeIn(rect.size), first->pivot()};
         else if (canvas)
             own = rect; // a nested canvas fills its parent
         layoutChildren(*child, own);
@@ -57,11 +57,50 @@ void layoutChildren(const GameObject& parent, ParentRect rect) {
 } // namespace
 
 void RectTransform::describe(Descriptor<RectTransform>& d) {
-    d.field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
-        .field("pivot", &RectTransform::pivot)
-        .field("sizeDelta", &RectTransform::sizeDelta)
-        .field("anchoredPosition", &RectTransform::anchoredPosition);
+    d.property("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin)
+        .copiedIntoClones()
+        .property("anchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax)
+        .copiedIntoClones()
+        .property("pivot", &RectTransform::pivot, &RectTransform::setPivot)
+        .copiedIntoClones()
+        .property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta)
+        .copiedIntoClones()
+        .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition)
+        .copiedIntoClones();
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+    // A move by code is taken in by the next layout of the canvas; until then it is read the same way.
+    if (m_hasReference && !m_anchoredWritten) {
+        const Vec3 local = transform().localPosition();
+        if (const Vec2 xy{local.x, local.y}; xy != m_lastLocal) return xy - m_lastReference;
+    }
+    return m_anchoredPosition;
+}
+
+void RectTransform::setAnchorMin(Vec2 value) { write(m_anchorMin, value); }
+
+void RectTransform::setAnchorMax(Vec2 value) { write(m_anchorMax, value); }
+
+void RectTransform::setPivot(Vec2 value) { write(m_pivot, value); }
+
+void RectTransform::setSizeDelta(Vec2 value) { write(m_sizeDelta, value); }
+
+void RectTransform::write(Vec2& field, Vec2 value) {
+    if (value == field) return;
+    field = value;
+    markCanvas();
+}
+
+void RectTransform::setAnchoredPosition(Vec2 value) {
+    if (value == anchoredPosition()) return;
+    m_anchoredPosition = value;
+    m_anchoredWritten = true;
+    markCanvas();
+}
+
+void RectTransform::markCanvas() {
+    if (Canvas* root = rootCanvasOf(gameObject())) root->setNeedsLayout();
 }
 
 Vec2 RectTransform::size() const {
@@ -70,12 +109,12 @@ Vec2 RectTransform::size() const {
 }
 
 Vec2 RectTransform::sizeIn(Vec2 parentSize) const {
-    return glm::max((anchorMax - anchorMin) * parentSize + sizeDelta, Vec2(0));
+    return glm::max((m_anchorMax - m_anchorMin) * parentSize + m_sizeDelta, Vec2(0));
 }
 
 Rect RectTransform::localRect() const {
     const Vec2 s = size();
-    const Vec2 min = -pivot * s;
+    const Vec2 min = -m_pivot * s;
     return {min.x, min.y, s.x, s.y};
 }
 
@@ -89,7 +128,7 @@ void RectTransform::applyLayout() {
         if (!m_laidOut) {
             const Vec3 local = transform().localPosition();
             m_laidOut = true;
-            m_lastAnchored = anchoredPosition;
+            m_anchoredWritten = false;
             m_lastLocal = {local.x, local.y};
             m_hasReference = false;
         }
@@ -105,24 +144,34 @@ void RectTransform::applyLayout(Vec2 parentSize, Vec2 parentPivot) {
     const Vec2 localXY{local.x, local.y};
     const Vec2 reference = anchorReference(*this, parentSize, parentPivot);
 
-    const bool anchoredWritten = !m_laidOut || anchoredPosition != m_lastAnchored;
+    const bool anchoredWritten = !m_laidOut || m_anchoredWritten;
     const bool movedByCode = !anchoredWritten && localXY != m_lastLocal;
     const bool parentChanged = !m_hasReference || reference != m_lastReference;
     if (!anchoredWritten && !movedByCode && !parentChanged) return;
-    if (movedByCode)
-        anchoredPosition = localXY - reference;
-    else
-        t.setLocalPosition(Vec3(reference + anchoredPosition, local.z));
+    if (movedByCode) {
+        // The move counts against the reference it was made under; a new parent rect then moves it too.
+        m_anchoredPosition = localXY - (m_hasReference ? m_lastReference : reference);
+        if (m_hasReference && parentChanged) t.setLocalPosition(Vec3(reference + m_anchoredPosition, local.z));
+    } else {
+        t.setLocalPosition(Vec3(reference + m_anchoredPosition, local.z));
+    }
 
     m_laidOut = true;
     m_hasReference = true;
-    m_lastAnchored = anchoredPosition;
+    m_anchoredWritten = false;
     m_lastReference = reference;
     const Vec3 now = t.localPosition();
     m_lastLocal = {now.x, now.y};
 }
 
-void RectTransform::onEnable() { applyLayout(); }
+void RectTransform::onEnable() {
+    applyLayout();
+    // Its children were passed over while it was off.
+    markCanvas();
+}
+
+// Its children's rectangles are now measured without it.
+void RectTransform::onDestroy() { markCanvas(); }
 
 Vec2 rectSize(const GameObject& object) {
     if (const auto* c = ownComponent<Canvas>(object); c && c->isRoot()) return c->size();
@@ -133,7 +182,7 @@ Vec2 rectSize(const GameObject& object) {
 
 Vec2 rectPivot(const GameObject& object) {
     if (const auto* c = ownComponent<Canvas>(object); c && c->isRoot()) return {0.5f, 0.5f};
-    if (const auto* rt = ownComponent<RectTransform>(object)) return rt->pivot;
+    if (const auto* rt = ownComponent<RectTransform>(object)) return rt->pivot();
     if (ownComponent<Canvas>(object) && object.parent()) return rectPivot(*object.parent());
     return {0.5f, 0.5f};
 }
@@ -171,6 +220,7 @@ void layoutCanvas(Canvas& canvas) {
     }
     // The root's own RectTransform, if any, is only a size record.
     layoutChildren(root, {canvas.size(), {0.5f, 0.5f}});
+    canvas.noteLaidOut();
 }
 
 } // namespace platform::ui

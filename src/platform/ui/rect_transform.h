@@ -20,16 +20,24 @@ class Canvas;
 /// - a move of the Transform by code rewrites `anchoredPosition` (so a copy made at the scene root,
 ///   put under a canvas and moved to a pixel position by code stays where code put it);
 /// - a change of the parent's size (a new screen size) or of the anchors moves the Transform so
-///   that `anchoredPosition` is kept.
+///   that `anchoredPosition` is kept (a move by code since the last layout is taken in first).
+/// A write that changes a value, the element starting to run (added or switched on) and its removal
+/// mark its canvas for the next layout; writing the value it already has marks nothing.
 class RectTransform final : public Component {
 public:
     static void describe(Descriptor<RectTransform>& d);
 
-    Vec2 anchorMin{0.5f, 0.5f}; ///< [Limit: 0..1] fraction of the parent's rect
-    Vec2 anchorMax{0.5f, 0.5f}; ///< [Limit: 0..1]
-    Vec2 pivot{0.5f, 0.5f};     ///< [Limit: 0..1] fraction of the own rect
-    Vec2 sizeDelta{100, 100};   ///< size beyond the anchors' span [Units: canvas units]
-    Vec2 anchoredPosition{0, 0};
+    Vec2 anchorMin() const { return m_anchorMin; }
+    Vec2 anchorMax() const { return m_anchorMax; }
+    Vec2 pivot() const { return m_pivot; }
+    Vec2 sizeDelta() const { return m_sizeDelta; }
+    /// The pivot's offset from the anchor reference point, a move by code since the last layout included.
+    Vec2 anchoredPosition() const;
+    void setAnchorMin(Vec2 value); ///< [Limit: 0..1] fraction of the parent's rect
+    void setAnchorMax(Vec2 value); ///< [Limit: 0..1]
+    void setPivot(Vec2 value);     ///< [Limit: 0..1] fraction of the own rect
+    void setSizeDelta(Vec2 value); ///< size beyond the anchors' span [Units: canvas units]
+    void setAnchoredPosition(Vec2 value);
 
     /// The own size in canvas units, from the parent's size and the anchors.
     Vec2 size() const;
@@ -43,10 +51,21 @@ public:
     void applyLayout(Vec2 parentSize, Vec2 parentPivot);
 
     void onEnable() override;
+    void onDestroy() override;
 
 private:
+    /// Stores `value` in `field`, marking the canvas when it differs.
+    void write(Vec2& field, Vec2 value);
+    /// Marks the root canvas above for the next layout, when this element is below one.
+    void markCanvas();
+
+    Vec2 m_anchorMin{0.5f, 0.5f};
+    Vec2 m_anchorMax{0.5f, 0.5f};
+    Vec2 m_pivot{0.5f, 0.5f};
+    Vec2 m_sizeDelta{100, 100};
+    Vec2 m_anchoredPosition{0, 0};
+    bool m_anchoredWritten = false; ///< written since the last layout
     bool m_laidOut = false;
-    Vec2 m_lastAnchored{0};
     Vec2 m_lastLocal{0};
     Vec2 m_lastReference{0};
     bool m_hasReference = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace platform;
 using ui::Rect;
@@ -70,10 +71,10 @@ TEST_F(LayoutTest, CodeMovingAndScalingTransformsIsWhatTheRectsShow) {
     loose.transform().setPosition({300, -100, 0});
     world.frames(2);
     EXPECT_EQ(rectOf("Canvas/Loose").center(), Vec2(300, -100));
-    EXPECT_EQ(loose.getComponent<ui::RectTransform>()->anchoredPosition, Vec2(300 - 640, -100 - 360));
+    EXPECT_EQ(loose.getComponent<ui::RectTransform>()->anchoredPosition(), Vec2(300 - 640, -100 - 360));
 
     // A write of anchoredPosition moves it at the next layout.
-    loose.getComponent<ui::RectTransform>()->anchoredPosition = {0, 0};
+    loose.getComponent<ui::RectTransform>()->setAnchoredPosition({0, 0});
     world.frames(1);
     EXPECT_EQ(rectOf("Canvas/Loose").center(), Vec2(640, 360));
 
@@ -99,40 +100,175 @@ TEST_F(LayoutTest, ACopyMovedByCodeAfterJoiningACanvasStaysWhereCodePutIt) {
 TEST_F(LayoutTest, EveryKindOfChangeIsLaidOutAtTheNextFrame) {
     world.frames(1);
     // A parent's size: its children follow.
-    world.object("Canvas/Panel").getComponent<ui::RectTransform>()->sizeDelta = {-220, -20};
+    world.object("Canvas/Panel").getComponent<ui::RectTransform>()->setSizeDelta({-220, -20});
     // An element added under the canvas after the first layout.
     GameObject& late = world.engine().createObject("Late");
     late.transform().setParent(&world.object("Canvas").transform(), false);
     auto& lateRt = late.addComponent<ui::RectTransform>();
-    lateRt.anchorMin = lateRt.anchorMax = lateRt.pivot = {0, 0};
-    lateRt.sizeDelta = {10, 10};
+    lateRt.setAnchorMin({0, 0});
+    lateRt.setAnchorMax({0, 0});
+    lateRt.setPivot({0, 0});
+    lateRt.setSizeDelta({10, 10});
     // A canvas that wakes later, and one that starts inactive and is switched on.
     GameObject& second = world.engine().createObject("Second");
     second.addComponent<ui::Canvas>();
     GameObject& child = world.engine().createObject("Child");
     child.transform().setParent(&second.transform(), false);
-    child.addComponent<ui::RectTransform>().anchoredPosition = {100, 0};
+    child.addComponent<ui::RectTransform>().setAnchoredPosition({100, 0});
     second.setActive(false);
     world.frames(1);
     expectRect(rectOf("Canvas/Panel/Dot"), {115, 15, 10, 10});
     expectRect(rectOf("Canvas/Late"), {0, 0, 10, 10});
-    child.getComponent<ui::RectTransform>()->anchoredPosition = {200, 0};
+    child.getComponent<ui::RectTransform>()->setAnchoredPosition({200, 0});
     second.setActive(true);
     world.frames(1);
     expectRect(rectOf("Second/Child"), {640 + 200 - 50, 360 - 50, 100, 100});
 
     // Anchors of the element itself, and the screen it is on.
-    lateRt.anchorMin = lateRt.anchorMax = {1, 0};
+    lateRt.setAnchorMin({1, 0});
+    lateRt.setAnchorMax({1, 0});
     world.engine().setScreenSize(2560, 1440);
     world.frames(1);
     expectRect(rectOf("Canvas/Late"), {2560, 0, 20, 20});
     expectRect(rectOf("Second/Child"), {1280 + 400 - 100, 720 - 100, 200, 200});
 }
 
+TEST_F(LayoutTest, AWriteThatChangesTheLayoutMarksItsCanvasAndTheSameValueMarksNothing) {
+    world.frames(1);
+    auto& canvas = *world.object("Canvas").getComponent<ui::Canvas>();
+    auto& panel = *world.object("Canvas/Panel").getComponent<ui::RectTransform>();
+    GameObject& dot = world.object("Canvas/Panel/Dot");
+    ASSERT_FALSE(canvas.needsLayout());
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"the same size, anchors, pivot and anchored position",
+         [&] {
+             panel.setSizeDelta(panel.sizeDelta());
+             panel.setAnchorMin(panel.anchorMin());
+             panel.setAnchorMax(panel.anchorMax());
+             panel.setPivot(panel.pivot());
+             panel.setAnchoredPosition(panel.anchoredPosition());
+         },
+         false},
+        {"the same active flag", [&] { dot.setActive(true); }, false},
+        {"a move of a Transform by code (the layout only takes it in)",
+         [&] {
+             world.object("Canvas/Loose").transform().setPosition({300, 200, 0});
+         },
+         false},
+        {"a new size",
+         [&] {
+             panel.setSizeDelta({-40, -20});
+         },
+         true},
+        {"a new lower anchor",
+         [&] {
+             panel.setAnchorMin({0.1f, 0});
+         },
+         true},
+        {"a new upper anchor",
+         [&] {
+             panel.setAnchorMax({0.9f, 1});
+         },
+         true},
+        {"a new pivot",
+         [&] {
+             panel.setPivot({0, 0});
+         },
+         true},
+        {"a new anchored position",
+         [&] {
+             panel.setAnchoredPosition({3, 4});
+         },
+         true},
+        {"an element switched off (what is off is passed over)", [&] { dot.setActive(false); }, false},
+        {"an element switched on", [&] { dot.setActive(true); }, true},
+        {"a new reference resolution",
+         [&] {
+             canvas.referenceResolution = {640, 360};
+         },
+         true},
+        {"a new screen size", [&] { world.engine().setScreenSize(1920, 1080); }, true},
+        {"an element's rect removed", [&] { world.engine().destroy(panel); }, true},
+    };
+    for (const Case& c : cases) {
+        c.write();
+        EXPECT_EQ(canvas.needsLayout(), c.marks) << c.what;
+        world.frames(1);
+        EXPECT_FALSE(canvas.needsLayout()) << c.what << ": laid out by the next frame";
+    }
+    // Without the panel's rect the dot is placed in a loose 100 x 100 box about the panel's pivot.
+    const Vec3 p = world.object("Canvas/Panel").transform().position();
+    const float scale = canvas.scaleFactor();
+    expectRect(rectOf("Canvas/Panel/Dot"), {p.x - 45 * scale, p.y - 45 * scale, 10 * scale, 10 * scale});
+}
+
+TEST_F(LayoutTest, AMoveByCodeIsReadAtOnceAndKeptWhenTheScreenChangesLater) {
+    world.frames(1);
+    GameObject& corner = world.object("Canvas/Corner");
+    corner.transform().setPosition({1000, 500, 0});
+    // The top-right anchor is at (1280, 720); the pivot is the element's top right.
+    EXPECT_EQ(corner.getComponent<ui::RectTransform>()->anchoredPosition(), Vec2(1000 - 1280, 500 - 720));
+    world.frames(2);
+    EXPECT_EQ(rectOf("Canvas/Corner").max(), Vec2(1000, 500));
+
+    // A wider screen moves the anchor; the element keeps its offset from it.
+    world.engine().setScreenSize(1920, 720);
+    world.frames(1);
+    const float s = std::sqrt(1.5f);
+    const Rect r = rectOf("Canvas/Corner");
+    EXPECT_NEAR(r.max().x, 1920 - 280 * s, 1e-2f);
+    EXPECT_NEAR(r.max().y, 720 - 220 * s, 1e-2f);
+}
+
+TEST_F(LayoutTest, AnElementMovedToAnotherParentIsLaidOutInItsNewParent) {
+    world.frames(1);
+    world.object("Canvas/Panel/Dot").transform().setParent(&world.object("Canvas").transform(), false);
+    world.frames(1);
+    expectRect(rectOf("Canvas/Dot"), {5, 5, 10, 10});
+}
+
+TEST_F(LayoutTest, ACanvasIsPutBackOnTheScreenAfterItsOwnOrItsParentsTransformsMove) {
+    GameObject& holder = world.engine().createObject("Holder");
+    GameObject& held = world.engine().createObject("Held");
+    held.transform().setParent(&holder.transform(), false);
+    held.addComponent<ui::Canvas>();
+    world.frames(1);
+    expectRect(ui::screenRect(held), {0, 0, 1280, 720});
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+    };
+    const Case cases[] = {
+        {"its parent moved and turned",
+         [&] {
+             holder.transform().setPosition({50, 20, 3});
+             holder.transform().setLocalEulerAngles({0, 30, 0});
+         }},
+        {"itself moved by code",
+         [&] {
+             held.transform().setPosition({-5, 7, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.move();
+        world.frames(1);
+        const Rect r = ui::screenRect(held);
+        EXPECT_NEAR(r.x, 0, 1e-2f) << c.what;
+        EXPECT_NEAR(r.y, 0, 1e-2f) << c.what;
+        EXPECT_NEAR(r.width, 1280, 1e-2f) << c.what;
+        EXPECT_NEAR(r.height, 720, 1e-2f) << c.what;
+    }
+}
+
 TEST_F(LayoutTest, ObjectsOutsideAnyCanvasHaveNoRect) {
     GameObject& o = world.engine().createObject("Plain");
     auto& rt = o.addComponent<ui::RectTransform>();
-    rt.anchoredPosition = {5, 5};
+    rt.setAnchoredPosition({5, 5});
     rt.applyLayout();
     EXPECT_EQ(o.transform().position(), Vec3(0));
     EXPECT_EQ(ui::screenRect(o).width, 100) << "only the size delta counts without a parent rect";

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace platform;
 using ui_probes::journal;
 
@@ -66,7 +69,7 @@ TEST_F(PointerRoutingTest, EachPointerGoesToTheTopmostTargetAndComesUpWhereItWen
 TEST_F(PointerRoutingTest, APointerMeetsWhatChangedSinceTheLastFrameWhereItNowIs) {
     // Between frames (as a script step or a fixed update would) the popup moves and the screen grows.
     world.frames(1);
-    world.object("Top/Popup").getComponent<ui::RectTransform>()->anchoredPosition = {-500, 0};
+    world.object("Top/Popup").getComponent<ui::RectTransform>()->setAnchoredPosition({-500, 0});
     world.engine().setScreenSize(2560, 1440);
     ASSERT_TRUE(in().beginTouch(0, {280, 720}).ok());  // where the popup now is: (640 - 500) × 2
     ASSERT_TRUE(in().beginTouch(1, {1280, 720}).ok()); // where it was: the label over the right pad
@@ -110,6 +113,25 @@ TEST_F(PointerRoutingTest, APointerWhoseTargetIsDestroyedComesUpQuietly) {
     ASSERT_TRUE(in().endTouch(0).ok());
     world.frames(1);
     EXPECT_TRUE(journal().empty());
+}
+
+TEST(DrawOrderTest, EqualSortOrdersDrawInSceneOrderWhicheverCanvasWokeFirst) {
+    ui_probes::registerAll();
+    testing_support::TestWorld world;
+    ASSERT_TRUE(world.load(R"({"objects": [
+      {"name": "First", "active": false, "components": [{"type": "Canvas"}], "children": [
+        {"name": "A", "components": [{"type": "Image"}]}]},
+      {"name": "Holder", "children": [{"name": "Second", "components": [{"type": "Canvas"}], "children": [
+        {"name": "B", "components": [{"type": "Image"}, {"type": "Canvas"}], "children": [
+          {"name": "B2", "components": [{"type": "Text"}]}]}]}]},
+      {"name": "Third", "components": [{"type": "Canvas", "fields": {"sortOrder": -1}}], "children": [
+        {"name": "C", "components": [{"type": "Image"}]}]}]})"));
+    world.object("First").setActive(true); // wakes last, but comes first in the scene
+    world.frames(1);
+    std::vector<std::string> drawn;
+    for (const ui::Graphic* g : world.engine().system<ui::InterfaceSystem>().graphicsInDrawOrder())
+        drawn.push_back(g->gameObject().name());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"C", "A", "B", "B2"})) << "a nested canvas draws with its root";
 }
 
 } // namespace
