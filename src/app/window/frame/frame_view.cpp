@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <numeric>
 #include <unordered_map>
 
 namespace app::window {
@@ -217,11 +218,20 @@ void readSolids(const SceneParts& scene, const Camera& cam, FrameView& v) {
     if (v.sea.present && v.sea.mode != WaterMode::Refractive && v.cameraPosition.y > v.sea.height)
         std::erase_if(v.meshes, [&](const MeshDraw& m) { return m.top < v.sea.height; });
     // Opaque ones front to back (cheap on fill rate); see-through ones after them, back to front.
-    std::stable_sort(v.meshes.begin(), v.meshes.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    // Their places are sorted rather than the draws themselves, which are large to move.
+    std::vector<uint32_t> order(v.meshes.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t i, uint32_t j) {
+        const MeshDraw &a = v.meshes[i], &b = v.meshes[j];
         const bool ta = a.color.a < 1, tb = b.color.a < 1;
         if (ta != tb) return tb;
         return ta ? a.distance > b.distance : a.distance < b.distance;
     });
+    std::vector<MeshDraw> sorted;
+    sorted.reserve(order.size());
+    for (uint32_t i : order)
+        sorted.push_back(v.meshes[i]);
+    v.meshes = std::move(sorted);
 }
 
 void readSea(const SceneParts& scene, FrameView& v) {
