@@ -110,6 +110,9 @@ void ScenePainter::draw(const FrameView& v, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowDepth : 0);
     glActiveTexture(GL_TEXTURE0);
     drawSolids(v, viewProj, shadows, v.projection[1][1] * static_cast<float>(height) * 0.5f);
+    // Software GL starts filling pixels only at a flush: handed over now, the solids (the most of a
+    // built island's frame) are filled by its threads while the rest of the frame is recorded.
+    glFlush();
     // The sky goes at the far plane after what covers it, so it only fills pixels nothing else does;
     // a see-through sea must have the sky behind it already.
     const bool seaBlends = v.sea.present && v.sea.mode == render::WaterMode::Refractive;
