@@ -120,24 +120,43 @@ double builtFrameRate(Island& island) {
     }
     island.eye->transform().setPosition({-8, kVillageY + 4, 30});
     platform::Transform& camera = island.engine.find("Player/Camera")->transform();
+    // Where a frame's time goes: reading the view, handing the scene and the interface to the GL,
+    // and waiting for the GL to finish drawing. [Units: s]
+    struct Parts {
+        std::vector<double> view, scene, interface, finish;
+    } parts;
     auto draw = [&] {
         island.frame();
         camera.setPosition(island.eye->transform().position());
         camera.setEulerAngles({18, 45, 0});
-        const auto start = std::chrono::steady_clock::now();
-        painter->draw(app::window::collectFrame(island.engine), kWidth, kHeight);
+        using Clock = std::chrono::steady_clock;
+        auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+        const auto start = Clock::now();
+        const app::window::FrameView view = app::window::collectFrame(island.engine);
+        parts.view.push_back(since(start));
+        painter->draw(view, kWidth, kHeight);
+        parts.scene.push_back(since(start) - parts.view.back());
         interface->draw(island.engine, kWidth, kHeight);
+        parts.interface.push_back(since(start) - parts.view.back() - parts.scene.back());
         glFinish();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double total = since(start);
+        parts.finish.push_back(total - parts.view.back() - parts.scene.back() - parts.interface.back());
+        return total;
     };
     for (int i = 0; i < 20; ++i)
         draw(); // shader variants and meshes
+    parts = {};
     std::vector<double> times;
     for (int i = 0; i < 60; ++i)
         times.push_back(draw());
     const auto frame = app::window::collectFrame(island.engine);
     std::fprintf(stderr, "bench_building: %zu solids drawn (%s)\n", frame.meshes.size(),
                  window->rendererName().c_str());
+    std::fprintf(stderr,
+                 "bench_building: built frame %.2f ms: the view %.2f, the scene %.2f, the interface %.2f, "
+                 "the GL finishing %.2f (medians)\n",
+                 bench::median(times) * 1000, bench::median(parts.view) * 1000, bench::median(parts.scene) * 1000,
+                 bench::median(parts.interface) * 1000, bench::median(parts.finish) * 1000);
     return 1.0 / bench::median(times);
 }
 

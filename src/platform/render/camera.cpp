@@ -72,9 +72,11 @@ Mat4 Camera::projectionMatrix() const {
     return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
-Camera* Camera::main(const Engine& engine) {
+Camera* Camera::main(const Engine& engine) { return mainAmong(engine.findObjectsOfType<Camera>()); }
+
+Camera* Camera::mainAmong(const std::vector<Camera*>& cameras) {
     Camera* first = nullptr;
-    for (Camera* c : engine.findObjectsOfType<Camera>()) {
+    for (Camera* c : cameras) {
         if (!c->isActiveAndEnabled()) continue;
         if (c->gameObject().compareTag("MainCamera")) return c;
         if (!first) first = c;

@@ -47,6 +47,8 @@ public:
 
     /// The running camera tagged "MainCamera" (else the first running camera), or nullptr.
     static Camera* main(const Engine& engine);
+    /// The same choice among `cameras`, given in scene order (as findObjectsOfType lists them).
+    static Camera* mainAmong(const std::vector<Camera*>& cameras);
 
 private:
     std::array<float, kLayerCount> m_layerCull{};

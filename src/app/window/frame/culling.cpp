@@ -15,6 +15,14 @@ float worldRadius(const MeshDraw& m) {
            std::max({glm::length(Vec3(m.model[0])), glm::length(Vec3(m.model[1])), glm::length(Vec3(m.model[2]))});
 }
 
+// The radius of the round outline whose sides the detail level sets [Units: world units]: a cylinder's
+// is its cross-section about its own y axis however tall it is (a thin post looks thin); the other
+// round shapes keep the radius that holds them, their ends rounding along every axis.
+float outlineRadius(const MeshDraw& m) {
+    if (m.mesh != render::PrimitiveMesh::Cylinder) return worldRadius(m);
+    return 0.5f * std::max(glm::length(Vec3(m.model[0])), glm::length(Vec3(m.model[2])));
+}
+
 // A sphere about its world position sure to hold what `m` draws, of `radius` in its own space, even
 // under a sheared matrix.
 float boundingWorldRadius(const MeshDraw& m, float radius) {
@@ -48,11 +56,10 @@ float boundingRadius(render::PrimitiveMesh m) {
 size_t detailFor(const MeshDraw& m, const FrameView& v, float pixelsPerUnit) {
     // Fewer sides only where the outline would move by less than about three quarters of a pixel (12
     // sides below 22 pixels of radius, 8 below 10).
-    const float radius = worldRadius(m);
     const bool perspective = v.projection[2][3] != 0;
-    const float nearest = m.distance - radius;
+    const float nearest = m.distance - worldRadius(m);
     if (perspective && nearest <= 1e-3f) return 0;
-    const float pixels = radius * pixelsPerUnit / (perspective ? nearest : 1.0f);
+    const float pixels = outlineRadius(m) * pixelsPerUnit / (perspective ? nearest : 1.0f);
     return pixels >= 22 ? 0 : pixels >= 10 ? 1 : 2;
 }
 

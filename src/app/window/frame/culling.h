@@ -13,7 +13,8 @@ namespace app::window {
 /// The radius of the sphere about its origin that holds each primitive (see primitiveMesh); 0 for none.
 float boundingRadius(platform::render::PrimitiveMesh mesh);
 
-/// The detail level of primitiveMesh to draw `m` with (0, the finest, to 2) by how large it looks:
+/// The detail level of primitiveMesh to draw `m` with (0, the finest, to 2) by how large its round
+/// outline looks (a cylinder's by its cross-section, not its length):
 /// `pixelsPerUnit` is how many pixels tall one world unit looks at distance 1 (at any distance when
 /// the view is orthographic).
 size_t detailFor(const MeshDraw& m, const FrameView& v, float pixelsPerUnit);

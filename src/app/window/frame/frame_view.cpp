@@ -1,6 +1,7 @@
 #include "app/window/frame/frame_view.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <numeric>
+#include <unordered_map>
 
 namespace app::window {
 
@@ -24,14 +27,16 @@ namespace {
 Vec4 toVec(Color c) { return {c.r, c.g, c.b, c.a}; }
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
-// The colour a renderer draws with: "_Color" tinted by "_TintColor" where the material has both.
-Vec4 surfaceColor(const Renderer& r) {
-    const Material* m = r.drawnMaterial(0);
+// The colour a surface of material `m` draws with: "_Color" tinted by "_TintColor" where it has both.
+Vec4 materialColor(const Material* m) {
     if (!m) return {0.8f, 0.8f, 0.8f, 1};
-    Vec4 c = m->hasColor("_Color") ? toVec(m->color("_Color")) : Vec4(1);
-    if (m->hasColor("_TintColor")) c *= toVec(m->color("_TintColor"));
+    const auto base = m->colors.find("_Color"), tint = m->colors.find("_TintColor");
+    Vec4 c = base != m->colors.end() ? toVec(base->second) : Vec4(1);
+    if (tint != m->colors.end()) c *= toVec(tint->second);
     return c;
 }
+
+Vec4 surfaceColor(const Renderer& r) { return materialColor(r.drawnMaterial(0)); }
 
 bool containsNight(const std::string& name) {
     std::string lower(name);
@@ -69,6 +74,61 @@ bool visible(const Camera& cam, const GameObject& o, float distance) {
     return distance <= cam.farClipPlane * 1.5f; // generous: big objects reach in from beyond their centre
 }
 
+// The component `c` as a T when it is one (T a final type, so its registered type says so) and alive.
+template <class T> T* as(Component& c) {
+    static const TypeInfo& type = TypeRegistry::global().require<T>();
+    return &c.type() == &type && c.alive() ? static_cast<T*>(&c) : nullptr;
+}
+
+// What the frame is read from, gathered in one walk over the scene: a scene of thousands of objects
+// made one findObjectsOfType walk per kind cost more than the drawing. Each list is in the order
+// findObjectsOfType gives (objects depth first, each object's components in turn).
+struct SceneParts {
+    std::vector<Camera*> cameras;
+    std::vector<const Light*> lights;
+    /// Each mesh renderer with its object's mesh filter (nullptr without one).
+    std::vector<std::pair<const MeshRenderer*, const MeshFilter*>> solids;
+    std::vector<const physics::TerrainCollider*> terrains;
+    std::vector<const WaterSurface*> seas;
+    std::vector<const ParticleSystem*> particles;
+    std::vector<const LineRenderer*> lines;
+    std::vector<const RainEffect*> rain;
+
+    explicit SceneParts(const Engine& engine) {
+        for (const auto& root : engine.roots())
+            add(*root);
+    }
+
+private:
+    void add(const GameObject& o) {
+        if (!o.activeInHierarchy() && !o.detached()) return;
+        const MeshFilter* filter = nullptr;
+        for (const auto& owned : o.components())
+            if ((filter = as<MeshFilter>(*owned))) break;
+        for (const auto& owned : o.components()) {
+            Component& c = *owned;
+            if (auto* r = as<MeshRenderer>(c))
+                solids.emplace_back(r, filter);
+            else if (auto* camera = as<Camera>(c))
+                cameras.push_back(camera);
+            else if (auto* light = as<Light>(c))
+                lights.push_back(light);
+            else if (auto* terrain = as<physics::TerrainCollider>(c))
+                terrains.push_back(terrain);
+            else if (auto* sea = as<WaterSurface>(c))
+                seas.push_back(sea);
+            else if (auto* p = as<ParticleSystem>(c))
+                particles.push_back(p);
+            else if (auto* line = as<LineRenderer>(c))
+                lines.push_back(line);
+            else if (auto* drops = as<RainEffect>(c))
+                rain.push_back(drops);
+        }
+        for (const auto& child : o.children())
+            add(*child);
+    }
+};
+
 void readSky(const Engine& engine, FrameView& v) {
     const auto* settings = engine.findSystem<RenderSettings>();
     if (!settings) return;
@@ -88,10 +148,10 @@ void readSky(const Engine& engine, FrameView& v) {
     }
 }
 
-void readLights(const Engine& engine, FrameView& v) {
+void readLights(const SceneParts& scene, FrameView& v) {
     float best = -1;
     std::vector<PointLightView> points;
-    for (const Light* l : engine.findObjectsOfType<Light>()) {
+    for (const Light* l : scene.lights) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
         const Vec3 colour = rgb(l->color) * l->intensity;
         if (l->type == LightType::Directional) {
@@ -112,27 +172,35 @@ void readLights(const Engine& engine, FrameView& v) {
     v.pointLights = std::move(points);
 }
 
-void readSolids(const Engine& engine, const Camera& cam, FrameView& v) {
-    for (const MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
-        if (!r->isActiveAndEnabled()) continue;
+void readSolids(const SceneParts& scene, const Camera& cam, FrameView& v) {
+    // Renderers share a few materials: each one's colour is worked out once a frame.
+    std::unordered_map<const Material*, Vec4> colors;
+    auto colorOf = [&](const Renderer& r) {
+        const Material* m = r.drawnMaterial(0);
+        const auto [it, fresh] = colors.try_emplace(m);
+        if (fresh) it->second = materialColor(m);
+        return it->second;
+    };
+    v.meshes.reserve(scene.solids.size() + scene.terrains.size());
+    for (const auto& [r, filter] : scene.solids) {
+        if (!r->isActiveAndEnabled() || !filter) continue;
         const GameObject& o = r->gameObject();
-        const auto* filter = o.getComponent<MeshFilter>();
-        if (!filter) continue;
         const MeshShape* shape = filter->shape();
         if (shape ? !filter->shapeDrawable() : filter->mesh == PrimitiveMesh::None) continue;
-        const float d = glm::distance(o.transform().position(), v.cameraPosition);
-        if (!visible(cam, o, d)) continue;
+        // The matrix's last column is the world position, worked out the same way as Transform::position.
         const Mat4 model = o.transform().localToWorld();
+        const float d = glm::distance(Vec3(model[3]), v.cameraPosition);
+        if (!visible(cam, o, d)) continue;
         if (shape) {
             const auto [lo, hi] = filter->shapeBounds();
-            v.meshes.push_back({PrimitiveMesh::None, nullptr, shape, filter->shapeRevision(), model, surfaceColor(*r),
-                                d, topOf(glm::translate(model, (lo + hi) * 0.5f), (hi - lo) * 0.5f)});
+            v.meshes.push_back({PrimitiveMesh::None, nullptr, shape, filter->shapeRevision(), model, colorOf(*r), d,
+                                topOf(glm::translate(model, (lo + hi) * 0.5f), (hi - lo) * 0.5f)});
         } else {
-            v.meshes.push_back({filter->mesh, nullptr, nullptr, 0, model, surfaceColor(*r), d,
-                                topOf(model, halfExtent(filter->mesh))});
+            v.meshes.push_back(
+                {filter->mesh, nullptr, nullptr, 0, model, colorOf(*r), d, topOf(model, halfExtent(filter->mesh))});
         }
     }
-    for (const physics::TerrainCollider* t : engine.findObjectsOfType<physics::TerrainCollider>()) {
+    for (const physics::TerrainCollider* t : scene.terrains) {
         if (!t->valid()) continue;
         const GameObject& o = t->gameObject();
         const Vec3 centre = o.transform().transformPoint(Vec3(t->size.x * 0.5f, 0, t->size.y * 0.5f));
@@ -150,23 +218,32 @@ void readSolids(const Engine& engine, const Camera& cam, FrameView& v) {
     if (v.sea.present && v.sea.mode != WaterMode::Refractive && v.cameraPosition.y > v.sea.height)
         std::erase_if(v.meshes, [&](const MeshDraw& m) { return m.top < v.sea.height; });
     // Opaque ones front to back (cheap on fill rate); see-through ones after them, back to front.
-    std::stable_sort(v.meshes.begin(), v.meshes.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    // Their places are sorted rather than the draws themselves, which are large to move.
+    std::vector<uint32_t> order(v.meshes.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t i, uint32_t j) {
+        const MeshDraw &a = v.meshes[i], &b = v.meshes[j];
         const bool ta = a.color.a < 1, tb = b.color.a < 1;
         if (ta != tb) return tb;
         return ta ? a.distance > b.distance : a.distance < b.distance;
     });
+    std::vector<MeshDraw> sorted;
+    sorted.reserve(order.size());
+    for (uint32_t i : order)
+        sorted.push_back(v.meshes[i]);
+    v.meshes = std::move(sorted);
 }
 
-void readSea(const Engine& engine, FrameView& v) {
-    for (const WaterSurface* w : engine.findObjectsOfType<WaterSurface>()) {
+void readSea(const SceneParts& scene, FrameView& v) {
+    for (const WaterSurface* w : scene.seas) {
         if (!w->isActiveAndEnabled()) continue;
         v.sea = {true, w->transform().position().y, toVec(w->color), std::min(w->waterMode, v.quality.bestWater)};
         break;
     }
 }
 
-void readEffects(const Engine& engine, const Camera& cam, FrameView& v) {
-    for (const ParticleSystem* p : engine.findObjectsOfType<ParticleSystem>()) {
+void readEffects(const SceneParts& scene, const Camera& cam, FrameView& v) {
+    for (const ParticleSystem* p : scene.particles) {
         if (!p->isActiveAndEnabled() || !p->rendererEnabled) continue;
         const GameObject& o = p->gameObject();
         if (!visible(cam, o, glm::distance(o.transform().position(), v.cameraPosition))) continue;
@@ -183,7 +260,7 @@ void readEffects(const Engine& engine, const Camera& cam, FrameView& v) {
             v.particles.push_back({q.position, q.size, c});
         }
     }
-    for (const LineRenderer* l : engine.findObjectsOfType<LineRenderer>()) {
+    for (const LineRenderer* l : scene.lines) {
         if (!l->isActiveAndEnabled() || l->positions.size() < 2) continue;
         LineView line{{}, l->startWidth, l->endWidth, toVec(l->color)};
         const Mat4 m = l->transform().localToWorld();
@@ -191,7 +268,7 @@ void readEffects(const Engine& engine, const Camera& cam, FrameView& v) {
             line.points.push_back(l->useWorldSpace ? p : Vec3(m * Vec4(p, 1)));
         v.lines.push_back(std::move(line));
     }
-    for (const RainEffect* r : engine.findObjectsOfType<RainEffect>())
+    for (const RainEffect* r : scene.rain)
         if (r->isActiveAndEnabled()) v.rainDrops = std::max(v.rainDrops, r->dropCount());
     v.rainDrops = static_cast<int>(static_cast<float>(v.rainDrops) * v.quality.particleFraction);
     if (const auto* bloom = cam.gameObject().getComponent<Bloom>(); bloom && bloom->isActiveAndEnabled()) {
@@ -223,7 +300,8 @@ FrameView collectFrame(const Engine& engine) {
         v.quality = qualityFor(q->level(), static_cast<int>(q->names().size()));
     else
         v.quality = qualityFor(2, 5);
-    const Camera* cam = Camera::main(engine);
+    const SceneParts scene(engine);
+    const Camera* cam = Camera::mainAmong(scene.cameras);
     if (!cam) return v;
     v.hasCamera = true;
     v.view = cam->viewMatrix();
@@ -231,8 +309,8 @@ FrameView collectFrame(const Engine& engine) {
     v.cameraPosition = cam->transform().position();
     v.clearColor = toVec(cam->backgroundColor);
     readSky(engine, v);
-    readLights(engine, v);
-    readSea(engine, v);
+    readLights(scene, v);
+    readSea(scene, v);
     // Under the sea the view closes in: a short, sea-coloured fog.
     if (v.sea.present && v.cameraPosition.y < v.sea.height) {
         v.fog = true;
@@ -242,8 +320,8 @@ FrameView collectFrame(const Engine& engine) {
         v.sky = false; // the water's own colour stands behind everything
         v.clearColor = Vec4(v.fogColor, 1);
     }
-    readSolids(engine, *cam, v);
-    readEffects(engine, *cam, v);
+    readSolids(scene, *cam, v);
+    readEffects(scene, *cam, v);
     return v;
 }
 

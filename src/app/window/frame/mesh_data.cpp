@@ -96,6 +96,16 @@ MeshData cylinder(int segments) {
 
 } // namespace
 
+bool hasFlatNormals(const MeshData& mesh) {
+    if (mesh.indices.size() < 3) return false;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const platform::Vec3 n = mesh.vertices[mesh.indices[i]].normal;
+        if (mesh.vertices[mesh.indices[i + 1]].normal != n || mesh.vertices[mesh.indices[i + 2]].normal != n)
+            return false;
+    }
+    return true;
+}
+
 MeshData primitiveMesh(platform::render::PrimitiveMesh kind, int detail) {
     using K = platform::render::PrimitiveMesh;
     // Sides and rings of the round shapes at each detail level (rings stay even: a capsule splits at its middle).

@@ -28,6 +28,10 @@ struct MeshData {
     size_t aboveCount = 0;
 };
 
+/// Whether the three corners of every triangle of `mesh` share one normal (false for a mesh without
+/// triangles), so that a triangle's normal is the same wherever it is read.
+bool hasFlatNormals(const MeshData& mesh);
+
 /// The primitive of unit size about the origin: a cube of side 1, a sphere of diameter 1, a capsule
 /// 2 high and 1 wide, a cylinder 2 high and 1 wide, a plane 10 × 10 facing +y, a quad 1 × 1 facing -z.
 /// None gives an empty mesh. `detail` 1 and 2 give the round ones fewer sides, for shapes seen small.

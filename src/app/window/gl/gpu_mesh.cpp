@@ -41,12 +41,15 @@ GpuMesh::GpuMesh(const MeshData& data) {
     glBindVertexArray(0);
     m_count = static_cast<int>(data.indices.size());
     m_aboveCount = static_cast<int>(std::min(data.aboveCount, data.indices.size()));
+    m_flatNormals = hasFlatNormals(data);
 }
 
 GpuMesh::GpuMesh(GpuMesh&& o) noexcept
-    : m_vao(o.m_vao), m_vbo(o.m_vbo), m_ebo(o.m_ebo), m_count(o.m_count), m_aboveCount(o.m_aboveCount) {
+    : m_vao(o.m_vao), m_vbo(o.m_vbo), m_ebo(o.m_ebo), m_count(o.m_count), m_aboveCount(o.m_aboveCount),
+      m_flatNormals(o.m_flatNormals) {
     o.m_vao = o.m_vbo = o.m_ebo = 0;
     o.m_count = o.m_aboveCount = 0;
+    o.m_flatNormals = false;
 }
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
@@ -57,8 +60,10 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
         m_ebo = o.m_ebo;
         m_count = o.m_count;
         m_aboveCount = o.m_aboveCount;
+        m_flatNormals = o.m_flatNormals;
         o.m_vao = o.m_vbo = o.m_ebo = 0;
         o.m_count = o.m_aboveCount = 0;
+        o.m_flatNormals = false;
     }
     return *this;
 }

@@ -51,12 +51,16 @@ public:
     /// Draws the triangles of each [first, first + count) run of indices, in one call.
     void drawRuns(const std::vector<int>& firsts, const std::vector<int>& counts) const;
     bool empty() const { return m_count == 0; }
+    /// Whether the three corners of every triangle share one normal (a cube's faces, say), so that a
+    /// shader can take the normal per triangle instead of interpolating it: the same light, set up cheaper.
+    bool flatNormals() const { return m_flatNormals; }
 
 private:
     void release();
     unsigned m_vao = 0, m_vbo = 0, m_ebo = 0;
     int m_count = 0;
     int m_aboveCount = 0;
+    bool m_flatNormals = false;
 };
 
 /// A stream of coloured, textured-coordinate vertices rebuilt every frame (particles, rain, lines, interface).

@@ -14,10 +14,14 @@ using namespace platform;
 std::unique_ptr<ScenePainter> ScenePainter::create(std::string& error) {
     std::unique_ptr<ScenePainter> p(new ScenePainter());
     std::vector<GlProgram> lit, sky, sun, water;
-    for (int variant = 0; variant < 8; ++variant) {
-        const std::string defines = std::string(variant & 4 ? "#define SHADOWS\n" : "") +
-                                    (variant & 2 ? "#define POINT_LIGHTS\n" : "") +
-                                    (variant & 1 ? "#define TERRAIN\n" : "");
+    // In the order of Programs::litFor.
+    for (size_t variant = 0; variant < 4 * Programs::kSurfaces.size(); ++variant) {
+        const size_t lights = variant / Programs::kSurfaces.size();
+        const Surface surface = Programs::kSurfaces[variant % Programs::kSurfaces.size()];
+        const std::string defines = std::string(lights & 2 ? "#define SHADOWS\n" : "") +
+                                    (lights & 1 ? "#define POINT_LIGHTS\n" : "") +
+                                    (surface == Surface::Flat ? "#define FLAT_NORMALS\n" : "") +
+                                    (surface == Surface::Terrain ? "#define TERRAIN\n" : "");
         auto program = GlProgram::build(shaders::kLitVertex, shaders::kLitFragment, error, defines.c_str());
         if (!program) return nullptr;
         lit.push_back(std::move(*program));
@@ -96,8 +100,8 @@ void ScenePainter::draw(const FrameView& v, int width, int height) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     const bool points = !v.pointLights.empty();
-    for (bool terrain : {false, true}) {
-        GlProgram& lit = m_programs->litFor(shadows, points, terrain);
+    for (Surface surface : Programs::kSurfaces) {
+        GlProgram& lit = m_programs->litFor(shadows, points, surface);
         lit.use();
         lit.set("uShadowViewProj", shadowViewProj);
         lit.set("uShadowMap", 1);
@@ -106,6 +110,9 @@ void ScenePainter::draw(const FrameView& v, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowDepth : 0);
     glActiveTexture(GL_TEXTURE0);
     drawSolids(v, viewProj, shadows, v.projection[1][1] * static_cast<float>(height) * 0.5f);
+    // Software GL starts filling pixels only at a flush: handed over now, the solids (the most of a
+    // built island's frame) are filled by its threads while the rest of the frame is recorded.
+    glFlush();
     // The sky goes at the far plane after what covers it, so it only fills pixels nothing else does;
     // a see-through sea must have the sky behind it already.
     const bool seaBlends = v.sea.present && v.sea.mode == render::WaterMode::Refractive;

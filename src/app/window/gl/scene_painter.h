@@ -84,10 +84,14 @@ private:
     size_t m_seaIndexCount = 0;           ///< the patch's and the band's indices together
     std::unique_ptr<DynamicBuffer> m_stream;
     std::unique_ptr<InstanceBuffer> m_instances, m_shadowInstances;
+    /// Which lit program a solid's mesh takes: normals interpolated across each triangle, one normal
+    /// per triangle (see GpuMesh::flatNormals), or a terrain's.
+    enum class Surface { Smooth, Flat, Terrain };
     /// One draw of the solids: a mesh's copies from `first` in m_instances.
     struct SolidDraw {
         const GpuMesh* mesh;
-        bool terrain, aboveOnly, twoSided, blend;
+        Surface surface;
+        bool aboveOnly, twoSided, blend;
         size_t first;
         int count;
     };

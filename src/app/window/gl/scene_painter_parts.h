@@ -4,18 +4,21 @@
 
 #include "app/window/gl/scene_painter.h"
 
+#include <array>
 #include <vector>
 
 namespace app::window {
 
-// Each variant is its own program (see shaders.cpp for why): lit by [shadows][point lights][terrain],
+// Each variant is its own program (see shaders.cpp for why): lit by [shadows][point lights][surface],
 // the sky's dome and the sun by night, the sea by water mode.
 struct ScenePainter::Programs {
+    /// Every kind of solid surface, in the order of the lit variants.
+    static constexpr std::array<Surface, 3> kSurfaces{Surface::Smooth, Surface::Flat, Surface::Terrain};
     std::vector<GlProgram> lit, sky, sun, water;
     GlProgram unlit, bright, blur, composite, depth, stars;
 
-    GlProgram& litFor(bool shadows, bool points, bool terrain) {
-        return lit[(shadows ? 4u : 0u) + (points ? 2u : 0u) + (terrain ? 1u : 0u)];
+    GlProgram& litFor(bool shadows, bool points, Surface surface) {
+        return lit[((shadows ? 2u : 0u) + (points ? 1u : 0u)) * kSurfaces.size() + static_cast<size_t>(surface)];
     }
 };
 

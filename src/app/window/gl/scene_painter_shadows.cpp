@@ -1,5 +1,7 @@
 #include "app/window/gl/scene_painter_parts.h"
 
+#include "app/window/frame/culling.h"
+
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -70,14 +72,17 @@ Mat4 ScenePainter::drawShadowMap(const FrameView& v) {
     p.set("uViewProj", viewProj);
     // Terrains only receive: their gentle slopes barely shade themselves, and as casters they would
     // fill the whole picture, the dearest thing on software GL. Casters of one mesh go in one
-    // instanced draw, as in drawSolids (in any order: depth alone comes out the same).
+    // instanced draw, as in drawSolids (in any order: depth alone comes out the same); those wholly
+    // outside the sun's box could not touch the picture.
+    const std::array<Vec4, 6> planes = frustumPlanes(viewProj);
     std::map<const GpuMesh*, std::vector<const MeshDraw*>> casters;
     for (const MeshDraw& m : v.meshes) {
         if (m.color.a < 1 || m.terrain) continue;
         if (m.shape) {
-            const GpuMesh& mesh = shapeEntry(m).mesh;
-            if (!mesh.empty()) casters[&mesh].push_back(&m);
-        } else if (auto it = m_primitives.find(m.mesh); it != m_primitives.end()) {
+            const ShapeEntry& e = shapeEntry(m);
+            if (!e.mesh.empty() && mayShow(planes, m, e.radius)) casters[&e.mesh].push_back(&m);
+        } else if (auto it = m_primitives.find(m.mesh);
+                   it != m_primitives.end() && mayShow(planes, m, boundingRadius(m.mesh))) {
             casters[&it->second[0]].push_back(&m);
         }
     }

@@ -63,8 +63,8 @@ const ScenePainter::ShapeEntry& ScenePainter::shapeEntry(const MeshDraw& m) {
 void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool shadows, float pixelsPerUnit) {
     const bool seaHides = seaHidesBelow(v);
     const bool points = !v.pointLights.empty();
-    for (bool terrain : {false, true}) {
-        GlProgram& p = m_programs->litFor(shadows, points, terrain);
+    for (Surface surface : Programs::kSurfaces) {
+        GlProgram& p = m_programs->litFor(shadows, points, surface);
         p.use();
         bindFog(p, v);
         p.set("uViewProj", viewProj);
@@ -122,22 +122,25 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
     auto twoSided = [](const MeshDraw& m) {
         return !m.terrain && (m.mesh == render::PrimitiveMesh::Plane || m.mesh == render::PrimitiveMesh::Quad);
     };
+    auto surfaceOf = [](const GpuMesh& mesh) { return mesh.flatNormals() ? Surface::Flat : Surface::Smooth; };
     for (const auto& [key, copies] : opaque) {
         const size_t first = instances.size();
         for (const MeshDraw* m : copies)
             instance(*m);
-        draws.push_back({&m_primitives.find(key.first)->second[key.second], false, false, twoSided(*copies.front()),
-                         false, first, static_cast<int>(copies.size())});
+        const GpuMesh& mesh = m_primitives.find(key.first)->second[key.second];
+        draws.push_back(
+            {&mesh, surfaceOf(mesh), false, twoSided(*copies.front()), false, first, static_cast<int>(copies.size())});
     }
     // Below an opaque sea (seen from above it) a terrain's deep slopes could never show.
     auto terrainDraw = [&](const MeshDraw& m) {
         const float scaleY = std::max(std::abs(m.model[1].y), 1e-6f);
         const GpuMesh& mesh = terrainMesh(*m.terrain, (v.sea.height - kWaveMargin - m.model[3].y) / scaleY);
-        return Draw{&mesh, true, seaHides, false, m.color.a < 1, instance(m), 1};
+        return Draw{&mesh, Surface::Terrain, seaHides, false, m.color.a < 1, instance(m), 1};
     };
     // Shapes made by code are seen from both sides: their winding is the maker's to get right.
     auto shapeDraw = [&](const MeshDraw& m) {
-        return Draw{&shapeEntry(m).mesh, false, false, true, m.color.a < 1, instance(m), 1};
+        const GpuMesh& mesh = shapeEntry(m).mesh;
+        return Draw{&mesh, surfaceOf(mesh), false, true, m.color.a < 1, instance(m), 1};
     };
     for (const MeshDraw* m : shapes)
         draws.push_back(shapeDraw(*m));
@@ -148,9 +151,10 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
             draws.push_back(terrainDraw(*m));
         else if (m->shape)
             draws.push_back(shapeDraw(*m));
-        else
-            draws.push_back({&m_primitives.find(m->mesh)->second[detailFor(*m, v, pixelsPerUnit)], false, false,
-                             twoSided(*m), true, instance(*m), 1});
+        else {
+            const GpuMesh& mesh = m_primitives.find(m->mesh)->second[detailFor(*m, v, pixelsPerUnit)];
+            draws.push_back({&mesh, surfaceOf(mesh), false, twoSided(*m), true, instance(*m), 1});
+        }
     }
     m_instances->upload(instances);
     // Blended solids write no depth: drawn now, the sky would paint over them where nothing opaque lies behind.
@@ -168,7 +172,7 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
 void ScenePainter::drawList(const std::vector<SolidDraw>& draws, bool shadows, bool points) {
     const GlProgram* current = nullptr;
     for (const SolidDraw& d : draws) {
-        GlProgram& p = m_programs->litFor(shadows, points, d.terrain);
+        GlProgram& p = m_programs->litFor(shadows, points, d.surface);
         if (&p != current) {
             p.use();
             current = &p;

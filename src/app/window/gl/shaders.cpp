@@ -44,7 +44,11 @@ layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform float uClipBelow; // with clip distance 0 on, nothing below this world height is drawn
 out vec3 vWorld;
+#ifdef FLAT_NORMALS
+flat out vec3 vNormal; // the mesh's triangles each have one normal: no need to interpolate it
+#else
 out vec3 vNormal;
+#endif
 flat out vec4 vColor;
 void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
@@ -58,7 +62,11 @@ void main() {
 
 const char* const kLitFragment = R"(
 in vec3 vWorld;
+#ifdef FLAT_NORMALS
+flat in vec3 vNormal;
+#else
 in vec3 vNormal;
+#endif
 flat in vec4 vColor;
 out vec4 oColor;
 uniform vec3 uSunDir;

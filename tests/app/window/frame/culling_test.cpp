@@ -65,6 +65,17 @@ TEST(Culling, DrawsFewerSidesOnlyWhereThePrimitiveLooksSmall) {
         EXPECT_EQ(app::window::detailFor(m, perspective, 360), c.perspectiveDetail);
         EXPECT_EQ(app::window::detailFor(m, orthographic, 30), 1u) << "orthographic: the same size at any distance";
     }
+    // Cylinders by their cross-section: a tall thin post ten units off looks 5 pixels wide, a squat
+    // drum there 46; each would be about 180 pixels tall.
+    auto cylinder = [](Vec3 scale) {
+        MeshDraw m;
+        m.mesh = platform::render::PrimitiveMesh::Cylinder;
+        m.model = glm::scale(glm::translate(Mat4(1), Vec3(0, 0, -10)), scale);
+        m.distance = 10;
+        return m;
+    };
+    EXPECT_EQ(app::window::detailFor(cylinder({0.2f, 3, 0.2f}), perspective, 360), 2u);
+    EXPECT_EQ(app::window::detailFor(cylinder({2, 1, 2}), perspective, 360), 0u);
 }
 
 } // namespace

@@ -181,6 +181,42 @@ TEST_F(FrameViewTest, AShapeMadeByCodeReplacesThePrimitiveWhileItCanBeDrawn) {
     EXPECT_EQ(none, nullptr);
 }
 
+TEST(FrameView, ReadsTheRunningPartsWhereverTheySitInTheScene) {
+    app::registerAllTypes();
+    TestWorld world;
+    // An untagged camera comes first in the scene; the tagged one is the view. Solids sit at every depth.
+    ASSERT_TRUE(world.load(R"({"name": "Nested", "objects": [
+      {"name": "Spare", "position": [0, 0, 100], "components": [{"type": "Camera"}]},
+      {"name": "Rig", "children": [{"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]}]},
+      {"name": "Hut", "position": [0, 0, 10], "children": [
+        {"name": "Wall", "children": [{"name": "Plank", "components": [
+          {"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer", "fields": {"materials": ["materials/wood"]}}]}]},
+        {"name": "Bed", "position": [0, 0, 2], "components": [
+          {"type": "MeshFilter", "fields": {"mesh": "Sphere"}}, {"type": "MeshRenderer", "fields": {"materials": ["materials/red"]}}]}]},
+      {"name": "Bare", "components": [{"type": "MeshRenderer", "fields": {"materials": ["materials/red"]}}]}
+    ]})"));
+    world.frames(1);
+    using K = platform::render::PrimitiveMesh;
+    auto drawn = [&] {
+        const auto v = collectFrame(world.engine());
+        EXPECT_EQ(v.cameraPosition, Vec3(0)) << "the tagged camera's view";
+        std::vector<K> meshes;
+        for (const auto& m : v.meshes)
+            meshes.push_back(m.mesh);
+        return meshes;
+    };
+    EXPECT_EQ(drawn(), (std::vector<K>{K::Cube, K::Sphere})) << "a renderer without a mesh filter draws nothing";
+    world.object("Hut/Bed").getComponent<platform::render::MeshRenderer>()->setEnabled(false);
+    EXPECT_EQ(drawn(), (std::vector<K>{K::Cube}));
+    world.object("Hut/Wall").setActive(false);
+    EXPECT_TRUE(drawn().empty());
+    world.object("Hut/Wall").setActive(true);
+    world.object("Hut/Bed").getComponent<platform::render::MeshRenderer>()->setEnabled(true);
+    world.object("Bare").addComponent<platform::render::MeshFilter>().mesh = K::Capsule;
+    EXPECT_EQ(drawn(), (std::vector<K>{K::Capsule, K::Cube, K::Sphere}))
+        << "a filter added later counts; nearest first";
+}
+
 TEST(FrameView, NoCameraDrawsNothing) {
     app::registerAllTypes();
     TestWorld world;

@@ -57,6 +57,22 @@ TEST(MeshData, PrimitivesAreClosedOutwardFacingShapesOfTheirDocumentedSize) {
     EXPECT_TRUE(app::window::primitiveMesh(K::None).indices.empty());
 }
 
+TEST(MeshData, OnlyMeshesWhoseTrianglesEachHaveOneNormalCountAsFlat) {
+    const struct {
+        K kind;
+        bool flat;
+    } cases[] = {{K::Cube, true},    {K::Plane, true},    {K::Quad, true},
+                 {K::Sphere, false}, {K::Capsule, false}, {K::Cylinder, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(app::window::hasFlatNormals(app::window::primitiveMesh(c.kind)), c.flat)
+            << "kind " << static_cast<int>(c.kind);
+    EXPECT_FALSE(app::window::hasFlatNormals(app::window::primitiveMesh(K::None))) << "no triangles";
+    // One corner turned away is enough to need interpolated normals.
+    MeshData bent = app::window::primitiveMesh(K::Cube);
+    bent.vertices[bent.indices[1]].normal = glm::normalize(bent.vertices[bent.indices[1]].normal + Vec3(0.1f));
+    EXPECT_FALSE(app::window::hasFlatNormals(bent));
+}
+
 TEST(MeshData, TerrainFollowsTheHeightsOnTheColliderGridAndRefusesABadGrid) {
     platform::physics::TerrainCollider t;
     t.columns = 3;

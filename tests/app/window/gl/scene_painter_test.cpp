@@ -4,6 +4,7 @@
 #include "app/window/gl_window.h"
 
 #include "app/register_types.h"
+#include "platform/render/quality_settings.h"
 #include "platform/render/renderer.h"
 #include "test_world.h"
 
@@ -101,6 +102,38 @@ TEST_F(ScenePainterTest, ASeeThroughSolidShowsAgainstTheSky) {
     const Rgb faded = rgbAt(picture, 80, 45), sky = rgbAt(picture, 10, 45);
     EXPECT_LT(faded.g, sky.g - 50) << "the sky is not painted over the faded cube";
     EXPECT_GT(faded.r, faded.g) << "the cube's red shows through";
+}
+
+TEST_F(ScenePainterTest, ACasterDarkensTheGroundUnderTheSunWhileOneOutsideTheSunsSquareChangesNothing) {
+    // A wide slab seen from above at 45 degrees, the sun straight overhead and a block over the slab.
+    ASSERT_TRUE(load(R"({"objects": [
+      {"name": "Cam", "tag": "MainCamera", "position": [0, 8, -6], "eulerAngles": [45, 0, 0],
+       "components": [{"type": "Camera"}]},
+      {"name": "Sun", "eulerAngles": [90, 0, 0], "components": [{"type": "Light", "fields": {"type": "Directional"}}]},
+      {"name": "Slab", "position": [0, 0, 2], "scale": [20, 0.2, 20], "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer", "fields": {"materials": ["materials/white"]}}]},
+      {"name": "Block", "position": [0, 1.5, 2], "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+        {"type": "MeshRenderer", "fields": {"materials": ["materials/red"]}}]}]})"));
+    auto& quality = world.engine().system<platform::render::QualitySettings>();
+    const int top = static_cast<int>(quality.names().size()) - 1;
+    auto drawAt = [&](int level) {
+        quality.setLevel(level);
+        return draw();
+    };
+    const app::window::Picture unshadowed = drawAt(0), shadowed = drawAt(top);
+    int darker = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            darker += rgbAt(shadowed, x, y).g + 40 < rgbAt(unshadowed, x, y).g;
+    EXPECT_GT(darker, 20) << "the block's shadow on the slab";
+
+    // Far beyond the square the sun's picture covers, a block casts nothing onto what is drawn.
+    world.object("Block").transform().setPosition({400, 1.5f, 2});
+    const app::window::Picture far = drawAt(top);
+    world.object("Block").setActive(false);
+    const app::window::Picture none = drawAt(top);
+    EXPECT_EQ(far.rgb, none.rgb);
+    EXPECT_NE(none.rgb, shadowed.rgb);
 }
 
 } // namespace
