@@ -27,6 +27,9 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
+    /// Readies `clip` ahead of its first start, so that start costs no more than any other (a device
+    /// converts it to its own format here); a backend that needs nothing does nothing.
+    virtual void prepare(const Asset<AudioClip>& /*clip*/) {}
     virtual void start(const VoiceStart& voice) = 0;
     /// The source's volume or mute changed while the voice plays. [Limit: 0..1]
     virtual void setVolume(VoiceId id, float volume) = 0;

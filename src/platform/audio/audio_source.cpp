@@ -69,7 +69,9 @@ void AudioSource::setPlaying(bool playing) {
         Stop();
 }
 
-void AudioSource::joinSystem(AudioSystem&) {
+void AudioSource::joinSystem(AudioSystem& system) {
+    // Readied as the source starts running (a scene loading), not on its first play mid-game.
+    system.prepare(clip);
     if (playOnAwake && clip) Play();
 }
 

@@ -30,6 +30,12 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
         if (!v.waiting) m_backend->stop(v.id, now);
     m_voices.clear();
     m_backend = std::move(backend);
+    for (const AudioSource* s : engine().findObjectsOfType<AudioSource>())
+        prepare(s->clip);
+}
+
+void AudioSystem::prepare(const Asset<AudioClip>& clip) {
+    if (clip) m_backend->prepare(clip);
 }
 
 RecordingBackend* AudioSystem::recording() { return dynamic_cast<RecordingBackend*>(m_backend.get()); }

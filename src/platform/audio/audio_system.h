@@ -24,8 +24,11 @@ public:
     ~AudioSystem() override;
 
     AudioBackend& backend() { return *m_backend; }
-    /// Replaces the backend; voices playing on the old one are cut off.
+    /// Replaces the backend; voices playing on the old one are cut off, and the clips of the sources
+    /// running now are readied on the new one.
     void setBackend(std::unique_ptr<AudioBackend> backend);
+    /// Readies `clip` on the backend before it is first played (nothing when there is no clip).
+    void prepare(const Asset<AudioClip>& clip);
     /// The backend when it is a recording one, else nullptr.
     RecordingBackend* recording();
 

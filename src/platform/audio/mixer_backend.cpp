@@ -82,6 +82,10 @@ MixerBackend::Chunk* MixerBackend::chunkFor(const Asset<AudioClip>& clip) {
     return m_chunks.emplace(clip.get(), std::move(chunk)).first->second.get();
 }
 
+void MixerBackend::prepare(const Asset<AudioClip>& clip) {
+    if (clip) chunkFor(clip);
+}
+
 void MixerBackend::start(const VoiceStart& v) {
     if (!v.clip) return;
     Chunk* c = chunkFor(v.clip);

@@ -18,6 +18,7 @@ public:
     MixerBackend& operator=(const MixerBackend&) = delete;
 
     const char* name() const override { return "SDL2_mixer"; }
+    void prepare(const Asset<AudioClip>& clip) override;
     void start(const VoiceStart& voice) override;
     void setVolume(VoiceId id, float volume) override;
     void stop(VoiceId id, float time) override;

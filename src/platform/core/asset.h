@@ -12,22 +12,27 @@
 
 namespace platform {
 
-/// A shared handle to a loaded asset of kind T, with the name it was loaded by.
+/// A shared handle to a loaded asset of kind T, with the name it was loaded by. Copies share the name
+/// as well as the value, so copying a handle (every template copy does) allocates nothing.
 template <class T> class Asset {
 public:
     using element_type = T;
     Asset() = default;
-    Asset(std::string name, std::shared_ptr<const T> value) : m_name(std::move(name)), m_value(std::move(value)) {}
+    Asset(std::string name, std::shared_ptr<const T> value)
+        : m_name(std::make_shared<const std::string>(std::move(name))), m_value(std::move(value)) {}
 
     const T* get() const { return m_value.get(); }
     const T* operator->() const { return m_value.get(); }
     const T& operator*() const { return *m_value; }
     explicit operator bool() const { return m_value != nullptr; }
-    const std::string& name() const { return m_name; }
+    const std::string& name() const {
+        static const std::string none;
+        return m_name ? *m_name : none;
+    }
     friend bool operator==(const Asset& a, const Asset& b) { return a.m_value == b.m_value; }
 
 private:
-    std::string m_name;
+    std::shared_ptr<const std::string> m_name;
     std::shared_ptr<const T> m_value;
 };
 

@@ -258,17 +258,19 @@ std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CloneM
     copy->m_transform->m_localPosition = from.m_localPosition;
     copy->m_transform->m_localRotation = from.m_localRotation;
     copy->m_transform->m_localScale = from.m_localScale;
-    map.m_map[const_cast<GameObject*>(&original)] = copy.get();
-    map.m_map[&original.transform()] = copy->m_transform;
+    map.add(&original, copy.get());
+    map.add(&original.transform(), copy->m_transform);
+    copy->m_components.reserve(original.m_components.size());
     for (const auto& c : original.m_components) {
         if (c.get() == &original.transform() || !c->alive() || !c->type().create) continue;
         std::unique_ptr<Component> cc = c->type().create();
         cc->m_object = copy.get();
         cc->m_type = &c->type();
         cc->m_enabled = c->m_enabled;
-        map.m_map[c.get()] = cc.get();
+        map.add(c.get(), cc.get());
         copy->m_components.push_back(std::move(cc));
     }
+    copy->m_children.reserve(original.m_children.size());
     for (const auto& child : original.m_children) {
         if (!child->alive()) continue;
         auto cc = cloneTree(*child, map);
@@ -293,7 +295,7 @@ void Engine::copyFields(const GameObject& original, const CloneMap& map) {
 }
 
 std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original) {
-    CloneMap map;
+    CloneMap map(original);
     auto copy = cloneTree(original, map);
     copyFields(original, map);
     return copy;

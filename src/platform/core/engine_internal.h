@@ -3,7 +3,10 @@
 
 #include "platform/core/engine.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -31,12 +34,29 @@ struct Engine::PendingDestroy {
 };
 
 /// Maps each object and component of an original to its copy, so references inside a copy point into it.
+/// The pairs sit in one block sorted on the first lookup: a copy is filled in first and read after,
+/// and a map of nodes would cost an allocation for every object and component copied.
 struct Engine::CloneMap final : public CopyContext {
-    Object* remap(Object* original) const override {
-        auto it = m_map.find(original);
-        return it == m_map.end() ? original : it->second;
+    /// Sized for a copy of `original`: an entry for each object, its transform and about two components.
+    explicit CloneMap(const GameObject& original) { m_pairs.reserve(4 * Engine::extentOf(original).objects); }
+    void add(const Object* original, Object* copy) {
+        m_pairs.emplace_back(original, copy);
+        m_sorted = false;
     }
-    std::unordered_map<Object*, Object*> m_map;
+    Object* remap(Object* original) const override {
+        const auto before = [](const Pair& pair, const Object* key) { return std::less<>()(pair.first, key); };
+        if (!m_sorted) {
+            std::sort(m_pairs.begin(), m_pairs.end(), [&](const Pair& a, const Pair& b) { return before(a, b.first); });
+            m_sorted = true;
+        }
+        auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), original, before);
+        return it != m_pairs.end() && it->first == original ? it->second : original;
+    }
+
+private:
+    using Pair = std::pair<const Object*, Object*>;
+    mutable std::vector<Pair> m_pairs;
+    mutable bool m_sorted = true;
 };
 
 } // namespace platform

@@ -11,7 +11,9 @@ GameObject::GameObject(Engine& engine, std::string name) : m_engine(&engine), m_
     ++engine.m_objectCount;
     auto transform = std::unique_ptr<Component>(new Transform());
     transform->m_object = this;
-    transform->m_type = &TypeRegistry::global().add<Transform>();
+    // Looked up once: every object made (a template copy makes dozens) needs it.
+    static const TypeInfo& transformType = TypeRegistry::global().add<Transform>();
+    transform->m_type = &transformType;
     m_transform = static_cast<Transform*>(transform.get());
     m_components.push_back(std::move(transform));
 }

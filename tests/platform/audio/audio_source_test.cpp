@@ -204,4 +204,38 @@ TEST_F(AudioSourceTest, ScenesAndScriptsReachFieldsAndOperations) {
     EXPECT_NE(bad.error.find("tone-loud"), std::string::npos) << bad.error;
 }
 
+// A device stand-in that notes what it was asked to ready and to start.
+class PreparingBackend final : public AudioBackend {
+public:
+    const char* name() const override { return "preparing"; }
+    void prepare(const Asset<AudioClip>& clip) override { prepared.push_back(clip.name()); }
+    void start(const VoiceStart& voice) override { started.push_back(voice.clip.name()); }
+    void setVolume(VoiceId, float) override {}
+    void stop(VoiceId, float) override {}
+    void release(VoiceId, float) override {}
+    std::vector<std::string> prepared, started;
+};
+
+TEST_F(AudioSourceTest, ClipsAreReadiedWhenTheirSourceRunsNotWhenTheyFirstPlay) {
+    // From a scene file the clip is set before the source runs; a loaded scene's sources are readied
+    // by a backend that arrives later, and those that start running after it by the backend itself.
+    ASSERT_TRUE(engine()
+                    .loadSceneText(R"({"name": "T", "objects": [
+        {"name": "Radio", "components": [{"type": "AudioSource", "fields": {"clip": "sounds/tone-440-1", "playOnAwake": false}}]},
+        {"name": "Boat", "active": false, "components": [{"type": "AudioSource", "fields": {"clip": "sounds/tone-220-1", "playOnAwake": false}}]}]})",
+                                   "t.json")
+                    .ok());
+    auto owned = std::make_unique<PreparingBackend>();
+    PreparingBackend& device = *owned;
+    engine().system<AudioSystem>().setBackend(std::move(owned));
+    EXPECT_EQ(device.prepared, std::vector<std::string>{"sounds/tone-440-1"});
+
+    engine().find("Boat")->setActive(true);
+    frames(1);
+    EXPECT_EQ(device.prepared, (std::vector<std::string>{"sounds/tone-440-1", "sounds/tone-220-1"}));
+    EXPECT_TRUE(device.started.empty());
+    engine().find("Radio")->getComponent<AudioSource>()->Play();
+    EXPECT_EQ(device.started, std::vector<std::string>{"sounds/tone-440-1"});
+}
+
 } // namespace
