@@ -98,7 +98,8 @@ bool NavMeshSystem::sourcesChanged() {
 }
 
 bool NavMeshSystem::ensureBuilt() {
-    if (auto* world = engine().findSystem<physics::PhysicsWorld>()) world->syncTransforms();
+    // The input is read from the transforms, so only the sources' fields need settling here.
+    if (auto* world = engine().findSystem<physics::PhysicsWorld>()) world->settleRecentColliders();
     if (sourcesChanged()) build();
     return hasMesh();
 }

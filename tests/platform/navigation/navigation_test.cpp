@@ -112,6 +112,25 @@ TEST_F(Navigation, StopResumeVelocityAndRemainingDistance) {
     EXPECT_NEAR(a.transform().position().z, -5, 0.6f);
 }
 
+TEST_F(Navigation, AnObstacleAddedInPlayIsInTheNextBuild) {
+    Engine e;
+    load(e);
+    NavMeshSystem& nav = e.system<NavMeshSystem>();
+    const auto before = nav.pathLength(Vec3(-6, 0, -8), Vec3(-6, 0, 8));
+    ASSERT_TRUE(before);
+    EXPECT_NEAR(*before, 16, 0.5f);
+    // Its area is set just after it is enabled, and the mesh is asked for before any step.
+    GameObject& wall = e.createObject("Crossing");
+    wall.transform().setPosition(Vec3(-5, 1, 0));
+    auto& box = wall.addComponent<physics::BoxCollider>();
+    box.size = Vec3(10, 2, 1);
+    box.navMeshArea = physics::NavMeshArea::NotWalkable;
+    ASSERT_TRUE(nav.ensureBuilt());
+    const auto after = nav.pathLength(Vec3(-6, 0, -8), Vec3(-6, 0, 8));
+    ASSERT_TRUE(after);
+    EXPECT_GT(*after, *before + 2);
+}
+
 TEST_F(Navigation, DestinationOffTheMeshGoesToTheNearestReachablePoint) {
     Engine e;
     load(e);
