@@ -112,6 +112,37 @@ TEST_F(Navigation, StopResumeVelocityAndRemainingDistance) {
     EXPECT_NEAR(a.transform().position().z, -5, 0.6f);
 }
 
+TEST_F(Navigation, AnAgentThatHaltedAvoidsAnotherWhenItHeadsOffAgain) {
+    Engine e;
+    load(e, R"({"name": "Two", "objects": [
+        {"name": "Floor", "position": [0, -0.5, 0], "components": [
+            {"type": "BoxCollider", "fields": {"size": [20, 1, 20], "navMeshArea": "Walkable"}}]},
+        {"name": "Animal", "position": [-6, 0, -6], "components": [
+            {"type": "NavMeshAgent", "fields": {"speed": 3, "acceleration": 20, "stoppingDistance": 0.5}}]},
+        {"name": "Other", "position": [-6, 0, 0], "components": [{"type": "NavMeshAgent"}]}]})");
+    NavMeshAgent& a = agent(e);
+    const Transform& other = e.find("Other")->transform();
+    // Arrives, halts where it is and waits: neither agent heads anywhere.
+    ASSERT_TRUE(a.SetDestination(Vec3(-6, 0, -5)));
+    for (int i = 0; i < 60 * 2; ++i)
+        e.frame(1.0f / 60);
+    a.Stop();
+    e.frame(1.0f / 60);
+    a.Resume();
+    // Then straight through the other one: it steers round it rather than into it.
+    ASSERT_TRUE(a.SetDestination(Vec3(-6, 0, 6)));
+    float closest = 100, widest = 0;
+    for (int i = 0; i < 60 * 8; ++i) {
+        e.frame(1.0f / 60);
+        const Vec3 p = a.transform().position();
+        closest = std::min(closest, glm::length(p - other.position()));
+        if (p.z < other.position().z) widest = std::max(widest, std::abs(p.x - other.position().x));
+    }
+    EXPECT_NEAR(a.transform().position().z, 6, 0.6f);
+    EXPECT_GT(closest, 0.9f);
+    EXPECT_GT(widest, 0.5f);
+}
+
 TEST_F(Navigation, AnObstacleAddedInPlayIsInTheNextBuild) {
     Engine e;
     load(e);
