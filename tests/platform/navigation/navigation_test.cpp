@@ -179,6 +179,9 @@ TEST_F(Navigation, DestinationSetBeforeTheFirstFrameIsFollowed) {
     Engine e;
     e.system<NavMeshSystem>().setCacheDirectory(m_cache);
     ASSERT_TRUE(e.loadSceneText(kScene, "nav scene").ok());
+    // The mesh comes with the load, not with the first frame.
+    EXPECT_TRUE(e.system<NavMeshSystem>().hasMesh());
+    EXPECT_EQ(e.system<NavMeshSystem>().buildCount(), 1);
     ASSERT_TRUE(agent(e).SetDestination(Vec3(-6, 0, 6))); // as a start() hook would, before any frame
     for (int i = 0; i < 60 * 3; ++i)
         e.frame(1.0f / 60);
