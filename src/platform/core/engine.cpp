@@ -474,6 +474,7 @@ void Engine::replaceScene(std::vector<std::unique_ptr<GameObject>> roots,
         r->m_rootAttached = true;
     for (GameObject* r : added)
         if (r->alive()) refreshActivation(*r);
+    forEachSystem([](EngineSystem& s) { s.sceneLoaded(); });
 }
 
 // [SECTION] systems

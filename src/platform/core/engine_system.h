@@ -25,6 +25,8 @@ public:
     virtual void interfacePass() {}
     /// Frame step 9, after destroyed objects are removed.
     virtual void endFrame() {}
+    /// After a scene's objects are created and enabled, before their starts run.
+    virtual void sceneLoaded() {}
 
     Engine& engine() const { return m_engine; }
 

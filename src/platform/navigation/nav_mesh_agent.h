@@ -57,6 +57,7 @@ private:
     bool m_registered = false;
     Vec3 m_written{0}; ///< position last written to the transform
     float m_appliedSpeed = -1, m_appliedAcceleration = -1, m_appliedRadius = -1, m_appliedHeight = -1;
+    bool m_appliedAvoidance = false; ///< whether the crowd samples obstacle avoidance for it
 };
 
 } // namespace platform::navigation

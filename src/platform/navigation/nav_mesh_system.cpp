@@ -98,7 +98,8 @@ bool NavMeshSystem::sourcesChanged() {
 }
 
 bool NavMeshSystem::ensureBuilt() {
-    if (auto* world = engine().findSystem<physics::PhysicsWorld>()) world->syncTransforms();
+    // The input is read from the transforms, so only the sources' fields need settling here.
+    if (auto* world = engine().findSystem<physics::PhysicsWorld>()) world->settleRecentColliders();
     if (sourcesChanged()) build();
     return hasMesh();
 }
@@ -194,8 +195,13 @@ void NavMeshSystem::unplace(NavMeshAgent& agent) {
 
 void NavMeshSystem::applyParams(NavMeshAgent& a) {
     if (a.m_index < 0 || !m_crowd) return;
+    // An agent without a target and without a desired velocity can only be given a zero velocity by the
+    // avoidance sampling, so it is left out of it until it heads somewhere again.
+    const dtCrowdAgent* ag = m_crowd->getAgent(a.m_index);
+    const bool avoids =
+        ag->targetState != DT_CROWDAGENT_TARGET_NONE || ag->dvel[0] != 0 || ag->dvel[1] != 0 || ag->dvel[2] != 0;
     if (a.speed == a.m_appliedSpeed && a.acceleration == a.m_appliedAcceleration && a.radius == a.m_appliedRadius &&
-        a.height == a.m_appliedHeight)
+        a.height == a.m_appliedHeight && avoids == a.m_appliedAvoidance)
         return;
     dtCrowdAgentParams p{};
     p.radius = std::max(0.01f, a.radius);
@@ -205,8 +211,9 @@ void NavMeshSystem::applyParams(NavMeshAgent& a) {
     p.collisionQueryRange = p.radius * 12;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags =
+        static_cast<unsigned char>(DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                                   DT_CROWD_SEPARATION | (avoids ? DT_CROWD_OBSTACLE_AVOIDANCE : 0));
     p.obstacleAvoidanceType = 3;
     p.queryFilterType = 0;
     p.userData = &a;
@@ -215,6 +222,7 @@ void NavMeshSystem::applyParams(NavMeshAgent& a) {
     a.m_appliedAcceleration = a.acceleration;
     a.m_appliedRadius = a.radius;
     a.m_appliedHeight = a.height;
+    a.m_appliedAvoidance = avoids;
 }
 
 bool NavMeshSystem::place(NavMeshAgent& a) {

@@ -3,9 +3,9 @@
 //
 // Sources are the enabled colliders whose navMeshArea is Walkable (surfaces to walk on, within the
 // slope limit) or NotWalkable (obstacles); a trigger counts too, so a surface only agents walk on
-// costs nothing in the sweeps of bodies and characters. The mesh is (re)built in the first late
-// step after the set of sources changes — so at scene load — or loaded from the cache when a mesh
-// of the same input was built before.
+// costs nothing in the sweeps of bodies and characters. The mesh is built when a scene has loaded and
+// rebuilt in the first late step after the set of sources changes, or loaded from the cache when a
+// mesh of the same input was built before.
 
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
@@ -41,6 +41,8 @@ public:
 
     /// Frame step 7: rebuild if the sources changed, then move every agent.
     void lateStep(float dt) override;
+    /// Builds the new scene's mesh with the load rather than in its first frame.
+    void sceneLoaded() override { ensureBuilt(); }
 
     const NavMeshSettings& settings() const { return m_settings; }
     /// New settings take effect at the next build, which they cause.

@@ -176,10 +176,14 @@ void PhysicsWorld::reconcile() {
     }
 }
 
-void PhysicsWorld::syncTransforms() {
+void PhysicsWorld::settleRecentColliders() {
     // Colliders enabled since the last step may have had their fields set just after being added.
     for (const Ref<Collider>& r : m_recent)
         if (Collider* c = r.get()) reconcileCollider(*c);
+}
+
+void PhysicsWorld::syncTransforms() {
+    settleRecentColliders();
     const uint64_t epoch = Transform::changeEpoch();
     if (epoch == m_syncedEpoch) return;
     for (size_t g = 0; g < m_groups.size(); ++g) {

@@ -74,6 +74,9 @@ public:
                                          const Collider* ignore = nullptr);
     /// Moves colliders whose objects moved since the last sync; queries and steps call it.
     void syncTransforms();
+    /// Applies the fields set on colliders enabled since the last step (syncTransforms does it too),
+    /// so that navigationEpoch() counts them.
+    void settleRecentColliders();
 
     /// The Bullet world, for measurements against raw calls.
     btDiscreteDynamicsWorld& bulletWorld() { return *m_world; }

@@ -112,6 +112,56 @@ TEST_F(Navigation, StopResumeVelocityAndRemainingDistance) {
     EXPECT_NEAR(a.transform().position().z, -5, 0.6f);
 }
 
+TEST_F(Navigation, AnAgentThatHaltedAvoidsAnotherWhenItHeadsOffAgain) {
+    Engine e;
+    load(e, R"({"name": "Two", "objects": [
+        {"name": "Floor", "position": [0, -0.5, 0], "components": [
+            {"type": "BoxCollider", "fields": {"size": [20, 1, 20], "navMeshArea": "Walkable"}}]},
+        {"name": "Animal", "position": [-6, 0, -6], "components": [
+            {"type": "NavMeshAgent", "fields": {"speed": 3, "acceleration": 20, "stoppingDistance": 0.5}}]},
+        {"name": "Other", "position": [-6, 0, 0], "components": [{"type": "NavMeshAgent"}]}]})");
+    NavMeshAgent& a = agent(e);
+    const Transform& other = e.find("Other")->transform();
+    // Arrives, halts where it is and waits: neither agent heads anywhere.
+    ASSERT_TRUE(a.SetDestination(Vec3(-6, 0, -5)));
+    for (int i = 0; i < 60 * 2; ++i)
+        e.frame(1.0f / 60);
+    a.Stop();
+    e.frame(1.0f / 60);
+    a.Resume();
+    // Then straight through the other one: it steers round it rather than into it.
+    ASSERT_TRUE(a.SetDestination(Vec3(-6, 0, 6)));
+    float closest = 100, widest = 0;
+    for (int i = 0; i < 60 * 8; ++i) {
+        e.frame(1.0f / 60);
+        const Vec3 p = a.transform().position();
+        closest = std::min(closest, glm::length(p - other.position()));
+        if (p.z < other.position().z) widest = std::max(widest, std::abs(p.x - other.position().x));
+    }
+    EXPECT_NEAR(a.transform().position().z, 6, 0.6f);
+    EXPECT_GT(closest, 0.9f);
+    EXPECT_GT(widest, 0.5f);
+}
+
+TEST_F(Navigation, AnObstacleAddedInPlayIsInTheNextBuild) {
+    Engine e;
+    load(e);
+    NavMeshSystem& nav = e.system<NavMeshSystem>();
+    const auto before = nav.pathLength(Vec3(-6, 0, -8), Vec3(-6, 0, 8));
+    ASSERT_TRUE(before);
+    EXPECT_NEAR(*before, 16, 0.5f);
+    // Its area is set just after it is enabled, and the mesh is asked for before any step.
+    GameObject& wall = e.createObject("Crossing");
+    wall.transform().setPosition(Vec3(-5, 1, 0));
+    auto& box = wall.addComponent<physics::BoxCollider>();
+    box.size = Vec3(10, 2, 1);
+    box.navMeshArea = physics::NavMeshArea::NotWalkable;
+    ASSERT_TRUE(nav.ensureBuilt());
+    const auto after = nav.pathLength(Vec3(-6, 0, -8), Vec3(-6, 0, 8));
+    ASSERT_TRUE(after);
+    EXPECT_GT(*after, *before + 2);
+}
+
 TEST_F(Navigation, DestinationOffTheMeshGoesToTheNearestReachablePoint) {
     Engine e;
     load(e);
@@ -129,6 +179,9 @@ TEST_F(Navigation, DestinationSetBeforeTheFirstFrameIsFollowed) {
     Engine e;
     e.system<NavMeshSystem>().setCacheDirectory(m_cache);
     ASSERT_TRUE(e.loadSceneText(kScene, "nav scene").ok());
+    // The mesh comes with the load, not with the first frame.
+    EXPECT_TRUE(e.system<NavMeshSystem>().hasMesh());
+    EXPECT_EQ(e.system<NavMeshSystem>().buildCount(), 1);
     ASSERT_TRUE(agent(e).SetDestination(Vec3(-6, 0, 6))); // as a start() hook would, before any frame
     for (int i = 0; i < 60 * 3; ++i)
         e.frame(1.0f / 60);
