@@ -7,7 +7,7 @@
 #include "platform/physics/bullet_util.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/physics/trigger_box_algorithm.h"
+#include "platform/physics/trigger_algorithms.h"
 
 #include <algorithm>
 #include <cassert>
@@ -52,9 +52,19 @@ public:
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
     m_config = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
-    m_triggerBoxes = std::make_unique<TriggerBoxAlgorithm::CreateFunc>(
-        m_config->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE));
-    m_dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, m_triggerBoxes.get());
+    // Pairs with a trigger: boxes with boxes and with terrains get tests of their own.
+    auto useForTriggers = [&](int a, int b, std::unique_ptr<btCollisionAlgorithmCreateFunc> func) {
+        m_dispatcher->registerCollisionCreateFunc(a, b, func.get());
+        m_triggerTests.push_back(std::move(func));
+    };
+    using BoxTest = TriggerAlgorithm::CreateFunc<TriggerBoxAlgorithm>;
+    using TerrainTest = TriggerAlgorithm::CreateFunc<TriggerTerrainAlgorithm>;
+    for (auto [a, b] :
+         {std::pair{BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE}, {TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}})
+        useForTriggers(a, b, std::make_unique<TerrainTest>(m_config->getCollisionAlgorithmCreateFunc(a, b)));
+    useForTriggers(
+        BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+        std::make_unique<BoxTest>(m_config->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)));
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_world = std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());

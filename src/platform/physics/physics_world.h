@@ -156,7 +156,7 @@ private:
     uint64_t m_navigationEpoch = 0;
     uint64_t m_stepIndex = 0; ///< fixed steps taken
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
-    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_triggerBoxes; ///< box pairs with a trigger
+    std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> m_triggerTests; ///< pair tests for triggers
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;

@@ -1,5 +1,5 @@
 #include "physics_fixture.h"
-#include "platform/physics/trigger_box_algorithm.h"
+#include "platform/physics/trigger_algorithms.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,29 @@ TEST(TriggerBox, ABoxEntersAndLeavesATriggerBoxAtItsFaces) {
         EXPECT_EQ(hits.log.size(), entries) << "at " << height;
     }
     EXPECT_EQ(hits.log, (std::vector<std::string>{"enter:Water", "exit:Water"}));
+}
+
+// A box turned 45° about z over ground rising at 45° towards +x: a face lies along the slope, at
+// h / √2 - 0.5 from it, while the box's bounds reach the ground from h < 1.414. Once in, the box stays
+// in within Bullet's breaking distance.
+TEST(TriggerBox, ABoxOverATerrainEntersAtItsFaceAndLeavesBeyondTheBreakingDistance) {
+    for (const bool triggerIsTheTerrain : {false, true}) {
+        SCOPED_TRACE(triggerIsTheTerrain ? "trigger terrain" : "trigger box");
+        Engine engine;
+        TerrainCollider& land = addTerrain(engine, Vec3(-10, -10, -10), 9, 20, [](float x, float) { return x; });
+        land.isTrigger = triggerIsTheTerrain;
+        BoxCollider& crate = addBox(engine, "Crate", Vec3(0, 3, 0), Vec3(1), 0, !triggerIsTheTerrain);
+        crate.gameObject().addComponent<Rigidbody>().isKinematic = true;
+        crate.transform().setEulerAngles(Vec3(0, 0, 45));
+        auto& hits = crate.gameObject().addComponent<Hits>();
+        const std::vector<std::pair<float, size_t>> path = {{1.2f, 0}, {0.7075f, 1}, {0.3f, 1}, {0.72f, 1}, {0.8f, 2}};
+        for (const auto& [height, entries] : path) {
+            crate.transform().setPosition(Vec3(0, height, 0.2f));
+            steps(engine, 1);
+            EXPECT_EQ(hits.log.size(), entries) << "at " << height;
+        }
+        EXPECT_EQ(hits.log, (std::vector<std::string>{"enter:Terrain", "exit:Terrain"}));
+    }
 }
 
 } // namespace
