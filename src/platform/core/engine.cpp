@@ -272,7 +272,7 @@ std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CloneM
     for (const auto& child : original.m_children) {
         if (!child->alive()) continue;
         auto cc = cloneTree(*child, map);
-        cc->m_parent = copy.get();
+        cc->setParentObject(copy.get());
         copy->m_children.push_back(std::move(cc));
     }
     return copy;
@@ -349,17 +349,17 @@ GameObject* Engine::instantiate(const GameObject& original, Vec3 position, Quat 
     copy->m_name += "(Clone)";
     GameObject& ref = *copy;
     // Place before attaching, so the copy's hooks see its final pose.
-    ref.m_parent = parent ? &parent->gameObject() : nullptr;
+    ref.setParentObject(parent ? &parent->gameObject() : nullptr);
     ref.transform().setPosition(position);
     ref.transform().setRotation(rotation);
-    ref.m_parent = nullptr;
+    ref.setParentObject(nullptr);
     attach(std::move(copy), parent);
     return &ref;
 }
 
 GameObject& Engine::addTemplate(std::string name, std::unique_ptr<GameObject> prototype, bool sceneOwned) {
     prototype->m_rootAttached = false;
-    prototype->m_parent = nullptr;
+    prototype->setParentObject(nullptr);
     auto& store = sceneOwned ? m_sceneTemplates : m_libraryTemplates;
     auto& slot = store[name];
     if (slot) m_graveyard.push_back(std::move(slot));

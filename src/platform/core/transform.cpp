@@ -26,11 +26,33 @@ void Transform::describe(Descriptor<Transform>& d) {
 bool Transform::activeSelf() const { return gameObject().activeSelf(); }
 void Transform::setActiveSelf(bool active) { gameObject().setActive(active); }
 
-uint64_t Transform::lastChange() const {
-    uint64_t last = m_changed;
-    for (const Transform* t = parent(); t; t = t->parent())
-        last = std::max(last, t->m_changed);
-    return last;
+void Transform::touched() {
+    m_changed = ++s_epoch;
+    worldMoved();
+}
+
+void Transform::worldMoved() {
+    if (m_worldStale) return;
+    m_worldStale = true;
+    m_inverseStale = true;
+    for (const auto& c : gameObject().children())
+        c->transform().worldMoved();
+}
+
+void Transform::refreshWorld() const {
+    const Mat4 local =
+        glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) * glm::scale(Mat4(1), m_localScale);
+    if (const Transform* p = parent()) {
+        const World& up = p->world();
+        m_world.matrix = up.matrix * local;
+        m_world.position = Vec3(up.matrix * Vec4(m_localPosition, 1));
+        m_world.rotation = up.rotation * m_localRotation;
+        m_world.scale = up.scale * m_localScale;
+        m_world.lastChange = std::max(m_changed, up.lastChange);
+    } else {
+        m_world = {local, m_localPosition, m_localRotation, m_localScale, m_changed};
+    }
+    m_worldStale = false;
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -53,31 +75,14 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Mat4 Transform::localToWorld() const {
-    Mat4 local =
-        glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) * glm::scale(Mat4(1), m_localScale);
-    const Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
+Vec3 Transform::inverseTransformPoint(Vec3 worldPoint) const {
+    const World& w = world();
+    if (m_inverseStale) {
+        m_inverse = glm::inverse(w.matrix);
+        m_inverseStale = false;
+    }
+    return Vec3(m_inverse * Vec4(worldPoint, 1));
 }
-
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(m_localPosition) : m_localPosition;
-}
-
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * m_localRotation : m_localRotation;
-}
-
-Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * m_localScale : m_localScale;
-}
-
-Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
-
-Vec3 Transform::inverseTransformPoint(Vec3 world) const { return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1)); }
 
 void Transform::setPosition(Vec3 p) {
     const Transform* par = parent();

@@ -21,11 +21,11 @@ public:
     void setLocalScale(Vec3 s);
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
-    /// World-space values, computed through the parents.
-    Vec3 position() const;
-    Quat rotation() const;
+    /// World-space values, computed through the parents when this transform or one of them last changed.
+    Vec3 position() const { return world().position; }
+    Quat rotation() const { return world().rotation; }
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
     void setPosition(Vec3 p);
     void setRotation(Quat q);
     void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
@@ -34,9 +34,9 @@ public:
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
-    Mat4 localToWorld() const;
-    Vec3 transformPoint(Vec3 local) const;
-    Vec3 inverseTransformPoint(Vec3 world) const;
+    Mat4 localToWorld() const { return world().matrix; }
+    Vec3 transformPoint(Vec3 local) const { return Vec3(world().matrix * Vec4(local, 1)); }
+    Vec3 inverseTransformPoint(Vec3 worldPoint) const;
     void translate(Vec3 delta) { setPosition(position() + delta); }
     void rotate(Vec3 eulerDegrees) { setLocalRotation(m_localRotation * quatFromEuler(eulerDegrees)); }
     void lookAt(Vec3 target, Vec3 worldUp = kUp);
@@ -54,11 +54,28 @@ public:
     static uint64_t changeEpoch() { return s_epoch; }
     /// The epoch of the last change to this transform or any of its parents: its world pose and scale
     /// are as they were at any epoch since.
-    uint64_t lastChange() const;
+    uint64_t lastChange() const { return world().lastChange; }
 
 private:
     friend class Engine;
-    void touched() { m_changed = ++s_epoch; }
+    friend class GameObject;
+
+    /// What follows from the local values and the parents' world values.
+    struct World {
+        Mat4 matrix{1};
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1};
+        uint64_t lastChange = 0;
+    };
+    const World& world() const {
+        if (m_worldStale) refreshWorld();
+        return m_world;
+    }
+    void refreshWorld() const;
+    /// Marks the world values of this transform and its descendants for recomputing.
+    void worldMoved();
+    void touched();
     bool activeSelf() const;
     void setActiveSelf(bool active);
 
@@ -66,6 +83,11 @@ private:
     Quat m_localRotation{1, 0, 0, 0};
     Vec3 m_localScale{1};
     uint64_t m_changed = 0; ///< the epoch of this transform's own last change
+    /// A stale transform has only stale descendants, so marking a subtree stops where it meets one.
+    mutable bool m_worldStale = true;
+    mutable bool m_inverseStale = true;
+    mutable World m_world;
+    mutable Mat4 m_inverse{1};
     static inline uint64_t s_epoch = 0;
 };
 
