@@ -6,6 +6,7 @@
 #include "platform/core/scene_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 namespace platform {
@@ -476,8 +477,14 @@ void Engine::replaceScene(std::vector<std::unique_ptr<GameObject>> roots,
 
 // [SECTION] systems
 
-void Engine::addSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
-    m_systemIndex[type] = system.get();
+size_t Engine::newSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Engine::addSystem(size_t slot, std::unique_ptr<EngineSystem> system) {
+    if (slot >= m_systemBySlot.size()) m_systemBySlot.resize(slot + 1, nullptr);
+    m_systemBySlot[slot] = system.get();
     m_systems.push_back(std::move(system));
     std::stable_sort(m_systems.begin(), m_systems.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
