@@ -32,27 +32,29 @@ void Transform::touched() {
 }
 
 void Transform::worldMoved() {
-    if (m_worldStale) return;
-    m_worldStale = true;
-    m_inverseStale = true;
+    if (m_stale == kStaleAll) return;
+    m_stale = kStaleAll;
     for (const auto& c : gameObject().children())
         c->transform().worldMoved();
 }
 
-void Transform::refreshWorld() const {
+void Transform::refreshPose() const {
+    if (const Transform* p = parent()) {
+        const Pose& up = p->pose();
+        m_pose = {Vec3(p->matrix() * Vec4(m_localPosition, 1)), up.rotation * m_localRotation, up.scale * m_localScale,
+                  std::max(m_changed, up.lastChange)};
+    } else {
+        m_pose = {m_localPosition, m_localRotation, m_localScale, m_changed};
+    }
+    m_stale &= static_cast<uint8_t>(~kStalePose);
+}
+
+void Transform::refreshMatrix() const {
     const Mat4 local =
         glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) * glm::scale(Mat4(1), m_localScale);
-    if (const Transform* p = parent()) {
-        const World& up = p->world();
-        m_world.matrix = up.matrix * local;
-        m_world.position = Vec3(up.matrix * Vec4(m_localPosition, 1));
-        m_world.rotation = up.rotation * m_localRotation;
-        m_world.scale = up.scale * m_localScale;
-        m_world.lastChange = std::max(m_changed, up.lastChange);
-    } else {
-        m_world = {local, m_localPosition, m_localRotation, m_localScale, m_changed};
-    }
-    m_worldStale = false;
+    const Transform* p = parent();
+    m_matrix = p ? p->matrix() * local : local;
+    m_stale &= static_cast<uint8_t>(~kStaleMatrix);
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -76,10 +78,9 @@ Transform* Transform::parent() const {
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 worldPoint) const {
-    const World& w = world();
-    if (m_inverseStale) {
-        m_inverse = glm::inverse(w.matrix);
-        m_inverseStale = false;
+    if (m_stale & kStaleInverse) {
+        m_inverse = glm::inverse(matrix());
+        m_stale &= static_cast<uint8_t>(~kStaleInverse);
     }
     return Vec3(m_inverse * Vec4(worldPoint, 1));
 }

@@ -22,10 +22,10 @@ public:
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
     /// World-space values, computed through the parents when this transform or one of them last changed.
-    Vec3 position() const { return world().position; }
-    Quat rotation() const { return world().rotation; }
+    Vec3 position() const { return pose().position; }
+    Quat rotation() const { return pose().rotation; }
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
-    Vec3 lossyScale() const { return world().scale; }
+    Vec3 lossyScale() const { return pose().scale; }
     void setPosition(Vec3 p);
     void setRotation(Quat q);
     void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
@@ -34,8 +34,8 @@ public:
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
-    Mat4 localToWorld() const { return world().matrix; }
-    Vec3 transformPoint(Vec3 local) const { return Vec3(world().matrix * Vec4(local, 1)); }
+    Mat4 localToWorld() const { return matrix(); }
+    Vec3 transformPoint(Vec3 local) const { return Vec3(matrix() * Vec4(local, 1)); }
     Vec3 inverseTransformPoint(Vec3 worldPoint) const;
     void translate(Vec3 delta) { setPosition(position() + delta); }
     void rotate(Vec3 eulerDegrees) { setLocalRotation(m_localRotation * quatFromEuler(eulerDegrees)); }
@@ -54,25 +54,31 @@ public:
     static uint64_t changeEpoch() { return s_epoch; }
     /// The epoch of the last change to this transform or any of its parents: its world pose and scale
     /// are as they were at any epoch since.
-    uint64_t lastChange() const { return world().lastChange; }
+    uint64_t lastChange() const { return pose().lastChange; }
 
 private:
     friend class Engine;
     friend class GameObject;
 
-    /// What follows from the local values and the parents' world values.
-    struct World {
-        Mat4 matrix{1};
+    /// The world values that follow from the local values and the parents' world values, each made when
+    /// first read after a change: most reads want a pose, and a root's pose needs no matrix.
+    struct Pose {
         Vec3 position{0};
         Quat rotation{1, 0, 0, 0};
         Vec3 scale{1};
         uint64_t lastChange = 0;
     };
-    const World& world() const {
-        if (m_worldStale) refreshWorld();
-        return m_world;
+    enum Stale : uint8_t { kStalePose = 1, kStaleMatrix = 2, kStaleInverse = 4, kStaleAll = 7 };
+    const Pose& pose() const {
+        if (m_stale & kStalePose) refreshPose();
+        return m_pose;
     }
-    void refreshWorld() const;
+    const Mat4& matrix() const {
+        if (m_stale & kStaleMatrix) refreshMatrix();
+        return m_matrix;
+    }
+    void refreshPose() const;
+    void refreshMatrix() const;
     /// Marks the world values of this transform and its descendants for recomputing.
     void worldMoved();
     void touched();
@@ -83,10 +89,11 @@ private:
     Quat m_localRotation{1, 0, 0, 0};
     Vec3 m_localScale{1};
     uint64_t m_changed = 0; ///< the epoch of this transform's own last change
-    /// A stale transform has only stale descendants, so marking a subtree stops where it meets one.
-    mutable bool m_worldStale = true;
-    mutable bool m_inverseStale = true;
-    mutable World m_world;
+    /// A value is made only from fresh parent values, so below a wholly stale transform all are stale
+    /// and marking a subtree stops there.
+    mutable uint8_t m_stale = kStaleAll;
+    mutable Pose m_pose;
+    mutable Mat4 m_matrix{1};
     mutable Mat4 m_inverse{1};
     static inline uint64_t s_epoch = 0;
 };

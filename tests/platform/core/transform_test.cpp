@@ -59,11 +59,27 @@ TEST(Transform, WorldValuesAndLastChangeFollowEveryEditAndReparenting) {
     auto value = [&] { return std::uniform_real_distribution<float>(-3, 3)(rng); };
     for (int step = 0; step < 300; ++step) {
         SCOPED_TRACE(step);
-        // Some steps read everything, others one transform, so edits meet both fresh and stale values.
-        if (step % 5 == 0)
+        // Some steps read everything, others one value of one transform, so edits meet every mix of fresh
+        // and stale values.
+        if (step % 5 == 0) {
             expectWorldValuesFollowLocals(all);
-        else
-            expectWorldValuesFollowLocals({pick()});
+        } else {
+            const Transform& read = *pick();
+            switch (rng() % 4) {
+            case 0:
+                (void)read.position();
+                break;
+            case 1:
+                (void)read.rotation();
+                break;
+            case 2:
+                (void)read.localToWorld();
+                break;
+            default:
+                (void)read.inverseTransformPoint(Vec3(1));
+                break;
+            }
+        }
         std::vector<uint64_t> before;
         if (step % 5 == 0)
             for (const Transform* t : all)
