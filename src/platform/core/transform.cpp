@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/descriptor.h"
 #include "platform/core/engine.h"
@@ -57,17 +58,28 @@ void Transform::refreshMatrix() const {
     m_stale &= static_cast<uint8_t>(~kStaleMatrix);
 }
 
+namespace {
+
+// Setting a value a transform already holds is no change; compared bit for bit, so a new sign of zero is one.
+template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+} // namespace
+
 void Transform::setLocalPosition(Vec3 p) {
+    if (sameBits(p, m_localPosition)) return;
     m_localPosition = p;
     touched();
 }
 
 void Transform::setLocalRotation(Quat q) {
-    m_localRotation = glm::normalize(q);
+    const Quat n = glm::normalize(q);
+    if (sameBits(n, m_localRotation)) return;
+    m_localRotation = n;
     touched();
 }
 
 void Transform::setLocalScale(Vec3 s) {
+    if (sameBits(s, m_localScale)) return;
     m_localScale = s;
     touched();
 }

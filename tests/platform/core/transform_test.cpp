@@ -143,3 +143,21 @@ TEST(Transform, LoadedAndCopiedChildrenComposeWithTheirParents) {
     expectWorldValuesFollowLocals({&mast, &dock, &copy->transform(), copy->transform().child(0), &placed->transform(),
                                    placed->transform().child(0)});
 }
+
+// Physics skips colliders whose transforms did not change; setting the values a transform holds is no change.
+TEST(Transform, SettingTheValuesItHoldsIsNoChange) {
+    testing_support::TestWorld world;
+    Transform& t = world.engine().createObject("Prop").transform();
+    t.setLocalPosition({1, 2, 0});
+    t.setLocalEulerAngles({0, 30, 0});
+    t.setLocalScale({2, 2, 2});
+    const uint64_t epoch = Transform::changeEpoch();
+    t.setLocalPosition({1, 2, 0});
+    t.setLocalEulerAngles({0, 30, 0});
+    t.setLocalScale({2, 2, 2});
+    t.setPosition(t.position());
+    EXPECT_EQ(Transform::changeEpoch(), epoch);
+    EXPECT_EQ(t.lastChange(), epoch);
+    t.setLocalPosition({1, 2, -0.0f}); // equal as a number, but not the same value
+    EXPECT_EQ(t.lastChange(), epoch + 1);
+}
