@@ -92,6 +92,8 @@ void DayNightCycle::update() {
     InteractBed();
 }
 
+std::string DayNightCycle::currentTime() const { return clockText(m_clockShown); }
+
 void DayNightCycle::ChangeMusic() {
     const bool dusk = time >= kNightSkyFrom && time <= kNightSkyFrom + kSkyWindow;
     const bool dawn = time >= kDaySkyFrom && time <= kDaySkyFrom + kSkyWindow;
@@ -113,7 +115,7 @@ void DayNightCycle::ChangeTime() {
         startRoutine(ChangeDayText());
         time = 0;
     }
-    m_currentTime = clockText(time);
+    m_clockShown = time;
     if (sunTransform) sunTransform->transform().setEulerAngles(Vec3((time - kSunrise) / kDayLength * 360, kSunYaw, 0));
     if (dayNightUI) dayNightUI->transform().setEulerAngles(Vec3(0, 0, time / kDayLength * 360));
     intensity = 1 - std::abs(kNoon - time) / kNoon;

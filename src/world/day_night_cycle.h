@@ -66,7 +66,7 @@ public:
     /// True at night: from 20:00 until 06:40, both ends included.
     static bool isNight(float clock);
     /// The clock as hours, minutes and seconds ("06:40:00"), refreshed every frame.
-    std::string currentTime() const { return m_currentTime; }
+    std::string currentTime() const;
 
     /// Sky swap at dusk and dawn.
     void ChangeMusic();
@@ -95,7 +95,7 @@ private:
     void showSleepButton(bool shown);
 
     bool musicChange = false;
-    std::string m_currentTime = "00:00:00";
+    float m_clockShown = 0; ///< the clock as of the last step; its text is made only when read
     bool m_warnedWeather = false;
     bool m_warnedCollider = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/core/scene_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 namespace platform {
@@ -274,7 +275,7 @@ std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CloneM
     for (const auto& child : original.m_children) {
         if (!child->alive()) continue;
         auto cc = cloneTree(*child, map);
-        cc->m_parent = copy.get();
+        cc->setParentObject(copy.get());
         copy->m_children.push_back(std::move(cc));
     }
     return copy;
@@ -351,17 +352,17 @@ GameObject* Engine::instantiate(const GameObject& original, Vec3 position, Quat 
     copy->m_name += "(Clone)";
     GameObject& ref = *copy;
     // Place before attaching, so the copy's hooks see its final pose.
-    ref.m_parent = parent ? &parent->gameObject() : nullptr;
+    ref.setParentObject(parent ? &parent->gameObject() : nullptr);
     ref.transform().setPosition(position);
     ref.transform().setRotation(rotation);
-    ref.m_parent = nullptr;
+    ref.setParentObject(nullptr);
     attach(std::move(copy), parent);
     return &ref;
 }
 
 GameObject& Engine::addTemplate(std::string name, std::unique_ptr<GameObject> prototype, bool sceneOwned) {
     prototype->m_rootAttached = false;
-    prototype->m_parent = nullptr;
+    prototype->setParentObject(nullptr);
     auto& store = sceneOwned ? m_sceneTemplates : m_libraryTemplates;
     auto& slot = store[name];
     if (slot) m_graveyard.push_back(std::move(slot));
@@ -479,8 +480,14 @@ void Engine::replaceScene(std::vector<std::unique_ptr<GameObject>> roots,
 
 // [SECTION] systems
 
-void Engine::addSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
-    m_systemIndex[type] = system.get();
+size_t Engine::newSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Engine::addSystem(size_t slot, std::unique_ptr<EngineSystem> system) {
+    if (slot >= m_systemBySlot.size()) m_systemBySlot.resize(slot + 1, nullptr);
+    m_systemBySlot[slot] = system.get();
     m_systems.push_back(std::move(system));
     std::stable_sort(m_systems.begin(), m_systems.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });

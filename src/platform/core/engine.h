@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -119,16 +118,15 @@ public:
 
     // [SECTION] systems
     template <class T> T& system() {
-        auto it = m_systemIndex.find(typeid(T));
-        if (it != m_systemIndex.end()) return static_cast<T&>(*it->second);
+        if (T* found = findSystem<T>()) return *found;
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
-        addSystem(typeid(T), std::move(owned));
+        addSystem(systemSlot<T>(), std::move(owned));
         return ref;
     }
     template <class T> T* findSystem() const {
-        auto it = m_systemIndex.find(typeid(T));
-        return it == m_systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = systemSlot<T>();
+        return slot < m_systemBySlot.size() ? static_cast<T*>(m_systemBySlot[slot]) : nullptr;
     }
 
 private:
@@ -169,7 +167,13 @@ private:
     bool addDelayedCall(Component& owner, std::string_view method, float delay);
     void cancelDelayedCalls(const Component& owner, std::string_view method);
     bool hasDelayedCall(const Component& owner, std::string_view method) const;
-    void addSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    /// Each system type gets a small number of its own on first use, so finding a system is an index.
+    static size_t newSystemSlot();
+    template <class T> static size_t systemSlot() {
+        static const size_t slot = newSystemSlot();
+        return slot;
+    }
+    void addSystem(size_t slot, std::unique_ptr<EngineSystem> system);
     template <class F> void forEachSystem(F&& f) {
         // A copy: a stage may create a system on first use.
         std::vector<EngineSystem*> systems;
@@ -228,7 +232,7 @@ private:
     std::string m_pendingScene;
 
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
-    std::map<std::type_index, EngineSystem*> m_systemIndex;
+    std::vector<EngineSystem*> m_systemBySlot; ///< by systemSlot<T>(); nullptr where none was made
 
     friend std::shared_ptr<void>& detail::engineSlot(Engine& engine, const void* key);
     /// This engine's copies of the process-wide values (EngineLocal), by the address of each.

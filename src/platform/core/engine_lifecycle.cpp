@@ -156,7 +156,7 @@ std::unique_ptr<GameObject> Engine::detach(GameObject& o) {
     if (it == siblings.rend()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(std::next(it).base());
-    o.m_parent = nullptr;
+    o.setParentObject(nullptr);
     o.m_rootAttached = false;
     return owned;
 }
@@ -164,7 +164,7 @@ std::unique_ptr<GameObject> Engine::detach(GameObject& o) {
 void Engine::attach(std::unique_ptr<GameObject> o, Transform* parent, int index) {
     GameObject& ref = *o;
     auto& siblings = parent ? parent->gameObject().m_children : m_roots;
-    ref.m_parent = parent ? &parent->gameObject() : nullptr;
+    ref.setParentObject(parent ? &parent->gameObject() : nullptr);
     ref.m_rootAttached = parent == nullptr;
     if (index < 0 || index > static_cast<int>(siblings.size()))
         siblings.push_back(std::move(o));

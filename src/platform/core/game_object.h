@@ -79,6 +79,11 @@ private:
     friend class Transform;
     friend class SceneBuilder;
     template <class T> static const TypeInfo& typeOf();
+    /// Every change of parent goes through here, so the transform's world values follow it.
+    void setParentObject(GameObject* parent) {
+        m_parent = parent;
+        m_transform->worldMoved();
+    }
     template <class T> void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy && !detached()) return;
         for (const auto& c : m_components)

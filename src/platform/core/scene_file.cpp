@@ -104,7 +104,7 @@ public:
                 auto child = build(cj, path, index++, depth + 1);
                 if (!names.insert(child->name()).second)
                     fail(where, "two children named '" + child->name() + "'; sibling names must differ");
-                child->m_parent = object.get();
+                child->setParentObject(object.get());
                 object->m_children.push_back(std::move(child));
             }
         }

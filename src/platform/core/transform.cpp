@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/descriptor.h"
 #include "platform/core/engine.h"
@@ -26,13 +27,6 @@ void Transform::describe(Descriptor<Transform>& d) {
 bool Transform::activeSelf() const { return gameObject().activeSelf(); }
 void Transform::setActiveSelf(bool active) { gameObject().setActive(active); }
 
-uint64_t Transform::lastChange() const {
-    uint64_t last = m_changed;
-    for (const Transform* t = parent(); t; t = t->parent())
-        last = std::max(last, t->m_changed);
-    return last;
-}
-
 const Transform& Transform::root() const {
     const Transform* top = this;
     while (const Transform* p = top->parent())
@@ -44,19 +38,57 @@ void Transform::touched() {
     m_changed = ++s_epoch;
     for (Transform* t = this; t; t = t->parent())
         t->m_subtreeChanged = s_epoch;
+    worldMoved();
 }
 
+void Transform::worldMoved() {
+    if (m_stale == kStaleAll) return;
+    m_stale = kStaleAll;
+    for (const auto& c : gameObject().children())
+        c->transform().worldMoved();
+}
+
+void Transform::refreshPose() const {
+    if (const Transform* p = parent()) {
+        const Pose& up = p->pose();
+        m_pose = {Vec3(p->matrix() * Vec4(m_localPosition, 1)), up.rotation * m_localRotation, up.scale * m_localScale,
+                  std::max(m_changed, up.lastChange)};
+    } else {
+        m_pose = {m_localPosition, m_localRotation, m_localScale, m_changed};
+    }
+    m_stale &= static_cast<uint8_t>(~kStalePose);
+}
+
+void Transform::refreshMatrix() const {
+    const Mat4 local =
+        glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) * glm::scale(Mat4(1), m_localScale);
+    const Transform* p = parent();
+    m_matrix = p ? p->matrix() * local : local;
+    m_stale &= static_cast<uint8_t>(~kStaleMatrix);
+}
+
+namespace {
+
+// Setting a value a transform already holds is no change; compared bit for bit, so a new sign of zero is one.
+template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+} // namespace
+
 void Transform::setLocalPosition(Vec3 p) {
+    if (sameBits(p, m_localPosition)) return;
     m_localPosition = p;
     touched();
 }
 
 void Transform::setLocalRotation(Quat q) {
-    m_localRotation = glm::normalize(q);
+    const Quat n = glm::normalize(q);
+    if (sameBits(n, m_localRotation)) return;
+    m_localRotation = n;
     touched();
 }
 
 void Transform::setLocalScale(Vec3 s) {
+    if (sameBits(s, m_localScale)) return;
     m_localScale = s;
     touched();
 }
@@ -66,31 +98,13 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Mat4 Transform::localToWorld() const {
-    Mat4 local =
-        glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) * glm::scale(Mat4(1), m_localScale);
-    const Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
+Vec3 Transform::inverseTransformPoint(Vec3 worldPoint) const {
+    if (m_stale & kStaleInverse) {
+        m_inverse = glm::inverse(matrix());
+        m_stale &= static_cast<uint8_t>(~kStaleInverse);
+    }
+    return Vec3(m_inverse * Vec4(worldPoint, 1));
 }
-
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(m_localPosition) : m_localPosition;
-}
-
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * m_localRotation : m_localRotation;
-}
-
-Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * m_localScale : m_localScale;
-}
-
-Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
-
-Vec3 Transform::inverseTransformPoint(Vec3 world) const { return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1)); }
 
 void Transform::setPosition(Vec3 p) {
     const Transform* par = parent();
