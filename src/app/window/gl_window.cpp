@@ -84,6 +84,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string
 }
 
 GlWindow::~GlWindow() {
+    if (m_frameDone) glDeleteSync(static_cast<GLsync>(m_frameDone));
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -179,9 +180,17 @@ void GlWindow::keepFullscreen() {
 
 void GlWindow::swap() {
     SDL_GL_SwapWindow(m_window);
-    // An off-screen surface presents nothing, so nothing hands its frames to the GL: without a
-    // flush the driver keeps every frame's commands and memory grows by the frame.
-    if (m_offscreen) glFlush();
+    if (!m_offscreen) return;
+    // An off-screen surface presents nothing, so nothing hands its frames to the GL or waits for
+    // them: a software GL whose threads fill slower than frames are recorded keeps every frame
+    // queued and memory grows by the frame. Each frame is handed over, and the one before must be
+    // done before the next is recorded.
+    if (m_frameDone) {
+        glClientWaitSync(static_cast<GLsync>(m_frameDone), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        glDeleteSync(static_cast<GLsync>(m_frameDone));
+    }
+    m_frameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
 int GlWindow::refreshRate() const {

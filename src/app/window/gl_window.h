@@ -59,7 +59,8 @@ private:
     bool m_fullscreenChecked = false;              ///< whether the window was looked at since fullscreen was asked for
     int m_windowedWidth = 0, m_windowedHeight = 0; ///< the size before fullscreen [Units: screen units]
     bool m_vsync = false;
-    bool m_offscreen = false; ///< drawn by a driver that shows nothing (offscreen, dummy)
+    bool m_offscreen = false;    ///< drawn by a driver that shows nothing (offscreen, dummy)
+    void* m_frameDone = nullptr; ///< the GL fence of the last frame handed over off screen
 };
 
 /// True when SDL's video driver is one that shows nothing (offscreen, dummy).
