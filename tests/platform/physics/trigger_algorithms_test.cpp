@@ -56,20 +56,26 @@ public:
     void onTriggerExit(Collider& other) override { log.push_back("exit:" + other.gameObject().name()); }
 };
 
+/// Lowers and raises a kinematic crate through `path` (its centre's heights over `at`, each with the
+/// number of hooks heard by then), one step each, and expects one enter and one exit of `other`.
+void expectEntersAndLeaves(Engine& engine, BoxCollider& crate, const std::vector<std::pair<float, size_t>>& path,
+                           Vec3 at, const std::string& other) {
+    auto& hits = crate.gameObject().addComponent<Hits>();
+    for (const auto& [height, entries] : path) {
+        crate.transform().setPosition(at + Vec3(0, height, 0));
+        steps(engine, 1);
+        EXPECT_EQ(hits.log.size(), entries) << "at " << height;
+    }
+    EXPECT_EQ(hits.log, (std::vector<std::string>{"enter:" + other, "exit:" + other}));
+}
+
 TEST(TriggerBox, ABoxEntersAndLeavesATriggerBoxAtItsFaces) {
     Engine engine;
     addBox(engine, "Water", Vec3(0), Vec3(10, 2, 10), 0, true);
     BoxCollider& crate = addBox(engine, "Crate", Vec3(0, 3, 0), Vec3(1));
     crate.gameObject().addComponent<Rigidbody>().isKinematic = true;
-    auto& hits = crate.gameObject().addComponent<Hits>();
-    // Heights of the crate's centre, and whether it then touches the water's top at 1.
-    const std::vector<std::pair<float, size_t>> path = {{1.6f, 0}, {1.45f, 1}, {0, 1}, {1.45f, 1}, {1.6f, 2}};
-    for (const auto& [height, entries] : path) {
-        crate.transform().setPosition(Vec3(0, height, 0));
-        steps(engine, 1);
-        EXPECT_EQ(hits.log.size(), entries) << "at " << height;
-    }
-    EXPECT_EQ(hits.log, (std::vector<std::string>{"enter:Water", "exit:Water"}));
+    // The water's top is at 1: the crate touches it from a height of 1.5.
+    expectEntersAndLeaves(engine, crate, {{1.6f, 0}, {1.45f, 1}, {0, 1}, {1.45f, 1}, {1.6f, 2}}, Vec3(0), "Water");
 }
 
 // A box turned 45° about z over ground rising at 45° towards +x: a face lies along the slope, at
@@ -84,14 +90,8 @@ TEST(TriggerBox, ABoxOverATerrainEntersAtItsFaceAndLeavesBeyondTheBreakingDistan
         BoxCollider& crate = addBox(engine, "Crate", Vec3(0, 3, 0), Vec3(1), 0, !triggerIsTheTerrain);
         crate.gameObject().addComponent<Rigidbody>().isKinematic = true;
         crate.transform().setEulerAngles(Vec3(0, 0, 45));
-        auto& hits = crate.gameObject().addComponent<Hits>();
-        const std::vector<std::pair<float, size_t>> path = {{1.2f, 0}, {0.7075f, 1}, {0.3f, 1}, {0.72f, 1}, {0.8f, 2}};
-        for (const auto& [height, entries] : path) {
-            crate.transform().setPosition(Vec3(0, height, 0.2f));
-            steps(engine, 1);
-            EXPECT_EQ(hits.log.size(), entries) << "at " << height;
-        }
-        EXPECT_EQ(hits.log, (std::vector<std::string>{"enter:Terrain", "exit:Terrain"}));
+        expectEntersAndLeaves(engine, crate, {{1.2f, 0}, {0.7075f, 1}, {0.3f, 1}, {0.72f, 1}, {0.8f, 2}},
+                              Vec3(0, 0, 0.2f), "Terrain");
     }
 }
 
