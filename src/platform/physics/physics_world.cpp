@@ -132,14 +132,7 @@ void PhysicsWorld::processPendingRemovals() {
         if (!c || !c->m_pendingRemoval || !c->m_registered) continue;
         c->m_pendingRemoval = false;
         dropPairsOf(*c, false);
-        removeFromWorld(*c);
-        const int slot = c->m_slot;
-        m_colliders[static_cast<size_t>(slot)] = m_colliders.back();
-        m_colliders[static_cast<size_t>(slot)]->m_slot = slot;
-        m_colliders.pop_back();
-        c->m_slot = -1;
-        leaveGroup(*c);
-        c->m_registered = false;
+        unregister(*c);
         c->m_ownObject.reset();
         c->m_shape.reset();
     }
@@ -251,22 +244,17 @@ void PhysicsWorld::leaveGroup(Collider& c) {
 }
 
 void PhysicsWorld::dropEmptyGroups() {
-    // Empty groups go between syncs, so that none outlives its root for long.
-    for (size_t g = m_groups.size(); g-- > 0;) {
-        if (!m_groups[g].members.empty()) continue;
-        for (auto it = m_groupOfRoot.begin(); it != m_groupOfRoot.end(); ++it)
-            if (it->second == static_cast<int>(g)) {
-                m_groupOfRoot.erase(it);
-                break;
-            }
-        if (g + 1 != m_groups.size()) {
-            m_groups[g] = std::move(m_groups.back());
-            for (auto& [root, index] : m_groupOfRoot)
-                if (index == static_cast<int>(m_groups.size() - 1)) index = static_cast<int>(g);
-            for (Collider* member : m_groups[g].members)
-                member->m_group = static_cast<int>(g);
-        }
-        m_groups.pop_back();
+    // Empty groups go between syncs, so that none outlives its root for long; the others keep their order.
+    const auto first = std::find_if(m_groups.begin(), m_groups.end(), [](const Group& g) { return g.members.empty(); });
+    if (first == m_groups.end()) return;
+    const auto from = static_cast<size_t>(first - m_groups.begin());
+    std::erase_if(m_groups, [](const Group& g) { return g.members.empty(); });
+    m_groupOfRoot.clear();
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        if (const Transform* root = m_groups[g].root.get()) m_groupOfRoot[root] = static_cast<int>(g);
+        if (g < from) continue;
+        for (Collider* member : m_groups[g].members)
+            member->m_group = static_cast<int>(g);
     }
 }
 
@@ -353,6 +341,10 @@ void PhysicsWorld::destroyCollider(Collider& c) {
     if (!c.m_registered) return;
     dropPairsOf(c, true);
     if (!c.m_registered) return; // a callback above may have run this already
+    unregister(c);
+}
+
+void PhysicsWorld::unregister(Collider& c) {
     removeFromWorld(c);
     const int slot = c.m_slot;
     m_colliders[static_cast<size_t>(slot)] = m_colliders.back();

@@ -136,6 +136,8 @@ private:
     void reconcileCollider(Collider& c);
     void processPendingRemovals();
     bool syncCollider(Collider& c);
+    /// Takes a collider out of the Bullet world, the list and its group.
+    void unregister(Collider& c);
     void joinGroup(Collider& c);
     void leaveGroup(Collider& c);
     void dropEmptyGroups();

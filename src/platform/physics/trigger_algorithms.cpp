@@ -87,7 +87,7 @@ void TriggerAlgorithm::report(const btCollisionObjectWrapper* a, btManifoldResul
         return;
     }
     if (m_manifold->getNumContacts() == 1) {
-        // Still touching: the point is updated in place rather than replaced.
+        // Still within reach: the point is updated in place rather than replaced.
         const bool swapped = m_manifold->getBody0() != a->getCollisionObject();
         const btVector3 normal = swapped ? -normalOnB : normalOnB;
         const btVector3 onB = swapped ? pointOnB + normalOnB * distance : pointOnB;
