@@ -1,6 +1,8 @@
 // The island played headless for ten game minutes at 1/60 s a frame along bench/game/walk.json: back
 // and forth across the main island, jumping, with every other leg ending in the sea by the east shore
 // and swimming back. Game seconds per wall second, and the spread of the frames' update CPU time.
+// The two are taken from two plays of the same walk, so that reading the clock around every frame is
+// not counted in the speed.
 
 #include "app/frame_stats.h"
 #include "app/register_types.h"
@@ -14,33 +16,49 @@
 #include <sstream>
 #include <string>
 
-int main() {
-    app::registerAllTypes();
+namespace {
+
+struct Play {
+    double gameSeconds = 0, wallSeconds = 0;
+};
+
+// Plays the walk in a fresh Game scene; with `stats`, each frame's update time goes there.
+bool play(const platform::Json& walk, app::FrameStats* stats, Play& out) {
     platform::Engine engine(1);
     engine.setAssetRoot(CASTAWAY_ASSET_DIR);
     if (const platform::Status s = engine.loadSceneNow("Game"); !s.ok()) {
         std::fprintf(stderr, "%s\n", s.error.c_str());
-        return 1;
+        return false;
     }
-    std::string text;
-    const std::string walk = CASTAWAY_BENCH_WALK;
-    if (const platform::Status s = platform::readTextFile(walk, text); !s.ok()) {
-        std::fprintf(stderr, "%s\n", s.error.c_str());
-        return 1;
-    }
-    std::ostringstream out;
-    app::ScriptRunner runner(engine, 1.0f / 60.0f, out);
+    std::ostringstream log;
+    app::ScriptRunner runner(engine, 1.0f / 60.0f, log);
     app::addInputSteps(runner);
-    app::FrameStats stats;
-    runner.setFrameStats(&stats);
+    runner.setFrameStats(stats);
     const auto start = std::chrono::steady_clock::now();
-    if (const platform::Status s = runner.run(platform::Json::parse(text), walk); !s.ok()) {
+    if (const platform::Status s = runner.run(walk, CASTAWAY_BENCH_WALK); !s.ok()) {
+        std::fprintf(stderr, "%s\n", s.error.c_str());
+        return false;
+    }
+    out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    out.gameSeconds = static_cast<double>(engine.time());
+    return true;
+}
+
+} // namespace
+
+int main() {
+    app::registerAllTypes();
+    std::string text;
+    if (const platform::Status s = platform::readTextFile(CASTAWAY_BENCH_WALK, text); !s.ok()) {
         std::fprintf(stderr, "%s\n", s.error.c_str());
         return 1;
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const platform::Json walk = platform::Json::parse(text);
+    Play timed, measured;
+    app::FrameStats stats;
+    if (!play(walk, nullptr, timed) || !play(walk, &stats, measured)) return 1;
     const app::FrameStats::Summary s = stats.summary();
-    bench::figure("game_speed_vs_realtime", static_cast<double>(engine.time()) / wall, "ratio");
+    bench::figure("game_speed_vs_realtime", timed.gameSeconds / timed.wallSeconds, "ratio");
     bench::figure("frame_worst_vs_median", s.worst / s.median, "ratio");
     bench::figure("frame_p99_us", s.p99, "us");
     std::fprintf(stderr, "%s\n", stats.line().c_str());
