@@ -65,7 +65,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
     useForTriggers(
         BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
         std::make_unique<BoxTest>(m_config->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)));
-    m_broadphase = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // A moved object's bounds are kept half its size ahead in the way it moved, so that creatures and
+    // crates moving every step rebuild their place in the tree every few dozen steps, not every step.
+    broadphase->setVelocityPrediction(1.0f);
+    m_broadphase = std::move(broadphase);
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_world = std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());
     m_world->setGravity(toBt(m_gravity));
