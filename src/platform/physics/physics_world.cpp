@@ -52,16 +52,20 @@ public:
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
     m_config = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
-    // Pairs with a trigger: boxes with boxes and with terrains get tests of their own.
+    // Pairs with a trigger: boxes with boxes, capsules, spheres and terrains get tests of their own.
     auto useForTriggers = [&](int a, int b, std::unique_ptr<btCollisionAlgorithmCreateFunc> func) {
         m_dispatcher->registerCollisionCreateFunc(a, b, func.get());
         m_triggerTests.push_back(std::move(func));
     };
     using BoxTest = TriggerAlgorithm::CreateFunc<TriggerBoxAlgorithm>;
+    using RoundBoxTest = TriggerAlgorithm::CreateFunc<TriggerRoundBoxAlgorithm>;
     using TerrainTest = TriggerAlgorithm::CreateFunc<TriggerTerrainAlgorithm>;
     for (auto [a, b] :
          {std::pair{BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE}, {TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}})
         useForTriggers(a, b, std::make_unique<TerrainTest>(m_config->getCollisionAlgorithmCreateFunc(a, b)));
+    for (const int round : {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE})
+        for (auto [a, b] : {std::pair{round, int(BOX_SHAPE_PROXYTYPE)}, {int(BOX_SHAPE_PROXYTYPE), round}})
+            useForTriggers(a, b, std::make_unique<RoundBoxTest>(m_config->getCollisionAlgorithmCreateFunc(a, b)));
     useForTriggers(
         BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
         std::make_unique<BoxTest>(m_config->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)));

@@ -6,6 +6,8 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
@@ -56,6 +58,50 @@ btScalar boxGap(const btTransform& a, const btVector3& halfA, const btTransform&
     }
     axis = bestSide < 0 ? -bestAxis : bestAxis;
     return best;
+}
+
+btScalar segmentBoxDistance(const btVector3& from, const btVector3& to, const btVector3& half, btVector3& nearest) {
+    // Between the points where the segment crosses a face's plane, the squared distance is one quadratic.
+    const btVector3 d = to - from;
+    btScalar cuts[8] = {0, 1};
+    int count = 2;
+    for (int k = 0; k < 3; ++k) {
+        if (d[k] == 0) continue;
+        for (const btScalar bound : {-half[k], half[k]}) {
+            const btScalar t = (bound - from[k]) / d[k];
+            if (!(t > 0 && t < 1)) continue;
+            // Kept in order as they come: at most six.
+            int at = count++;
+            for (; at > 0 && cuts[at - 1] > t; --at)
+                cuts[at] = cuts[at - 1];
+            cuts[at] = t;
+        }
+    }
+    auto outside = [&](btScalar t) {
+        const btVector3 p = from + d * t;
+        btVector3 off(0, 0, 0);
+        for (int k = 0; k < 3; ++k)
+            off[k] = p[k] - std::clamp(p[k], -half[k], half[k]);
+        return off;
+    };
+    btScalar best = BT_LARGE_FLOAT, bestT = 0;
+    for (int i = 0; i + 1 < count; ++i) {
+        const btScalar lo = cuts[i], hi = cuts[i + 1];
+        // The faces the middle of the piece lies beyond hold for the whole piece.
+        const btVector3 mid = from + d * ((lo + hi) / 2);
+        btScalar a = 0, b = 0;
+        for (int k = 0; k < 3; ++k) {
+            const btScalar bound = mid[k] > half[k] ? half[k] : mid[k] < -half[k] ? -half[k] : mid[k];
+            if (bound == mid[k]) continue;
+            a += d[k] * d[k];
+            b += d[k] * (from[k] - bound);
+        }
+        const btScalar t = a > 0 ? std::clamp(-b / a, lo, hi) : lo;
+        const btScalar distance2 = outside(t).length2();
+        if (distance2 < best) best = distance2, bestT = t;
+    }
+    nearest = from + d * bestT;
+    return btSqrt(best);
 }
 
 TriggerAlgorithm::TriggerAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
@@ -111,6 +157,37 @@ void TriggerBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, co
     const btScalar gap = boxGap(a->getWorldTransform(), boxA->getHalfExtentsWithMargin(), b->getWorldTransform(),
                                 boxB->getHalfExtentsWithMargin(), axis);
     report(a, result, gap, axis, b->getWorldTransform().getOrigin());
+}
+
+void TriggerRoundBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                                const btDispatcherInfo&, btManifoldResult* result) {
+    const bool boxIsA = a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const btCollisionObjectWrapper* boxSide = boxIsA ? a : b;
+    const btCollisionObjectWrapper* roundSide = boxIsA ? b : a;
+    const btCollisionShape* round = roundSide->getCollisionShape();
+    btScalar radius = 0;
+    btVector3 core(0, 0, 0); // half the core segment, in the round shape's frame
+    if (round->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(round);
+        radius = capsule->getRadius();
+        core[capsule->getUpAxis()] = capsule->getHalfHeight();
+    } else {
+        radius = static_cast<const btSphereShape*>(round)->getRadius();
+    }
+    const btTransform& boxPose = boxSide->getWorldTransform();
+    const btTransform boxFromRound = boxPose.inverseTimes(roundSide->getWorldTransform());
+    const btVector3 half = static_cast<const btBoxShape*>(boxSide->getCollisionShape())->getHalfExtentsWithMargin();
+    btVector3 nearest;
+    const btScalar apart = segmentBoxDistance(boxFromRound(-core), boxFromRound(core), half, nearest);
+    const btVector3 onBox(std::clamp(nearest.x(), -half.x(), half.x()), std::clamp(nearest.y(), -half.y(), half.y()),
+                          std::clamp(nearest.z(), -half.z(), half.z()));
+    // From the box towards the round shape; up the box when its core reaches inside.
+    const btVector3 out = boxPose.getBasis() * (apart > 0 ? (nearest - onBox) / apart : btVector3(0, 1, 0));
+    const btScalar distance = apart - radius;
+    if (boxIsA)
+        report(a, result, distance, -out, boxPose(nearest) - out * radius);
+    else
+        report(a, result, distance, out, boxPose(onBox));
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Pair tests for triggers, which need to know whether two shapes touch but not where (private to the
-// physics folder). Bullet's own contact generation cost a crate bobbing in the sea-wide trigger, or a
-// shark swimming over a trigger terrain, several microseconds a step.
+// physics folder). Bullet's own contact generation cost a crate bobbing in the sea-wide trigger, a swimmer
+// in it, or a shark swimming over a trigger terrain, several microseconds a step.
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
@@ -16,6 +16,10 @@ namespace platform::physics {
 /// negative exactly when they overlap. `axis` is the unit axis it was found on, pointing from b to a.
 btScalar boxGap(const btTransform& a, const btVector3& halfA, const btTransform& b, const btVector3& halfB,
                 btVector3& axis);
+
+/// The distance from the segment `from`–`to` to the box of half sizes `half` centred at the origin, with
+/// the segment's nearest point; zero when they meet.
+btScalar segmentBoxDistance(const btVector3& from, const btVector3& to, const btVector3& half, btVector3& nearest);
 
 /// Keeps one contact point for the pair while the shapes touch, and none otherwise.
 class TriggerAlgorithm : public btActivatingCollisionAlgorithm {
@@ -55,6 +59,15 @@ private:
 
 /// Two boxes: one separating-axis test instead of Bullet's contact clipping.
 class TriggerBoxAlgorithm final : public TriggerAlgorithm {
+public:
+    using TriggerAlgorithm::TriggerAlgorithm;
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                          const btDispatcherInfo& info, btManifoldResult* result) override;
+};
+
+/// A capsule or a sphere and a box: the distance of the shape's core segment from the box, less its radius,
+/// instead of a convex solve.
+class TriggerRoundBoxAlgorithm final : public TriggerAlgorithm {
 public:
     using TriggerAlgorithm::TriggerAlgorithm;
     void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,

@@ -9,6 +9,7 @@ namespace {
 
 using namespace physics_test;
 using platform::physics::boxGap;
+using platform::physics::segmentBoxDistance;
 
 btTransform pose(btVector3 at, btVector3 turnAxis = {0, 1, 0}, float degrees = 0) {
     return btTransform(btQuaternion(turnAxis, btRadians(degrees)), at);
@@ -48,6 +49,34 @@ TEST(TriggerBox, GapIsTheDistanceAlongTheSeparatingAxis) {
     }
 }
 
+TEST(TriggerRoundBox, SegmentDistanceIsToTheNearestPointOfTheBox) {
+    struct Case {
+        const char* what;
+        btVector3 from, to;
+        float distance;
+        btVector3 nearest; ///< on the segment; (0, 0, 0) where many points are as near
+    };
+    const Case cases[] = {
+        {"a point over a face", {0, 3, 0}, {0, 3, 0}, 2, {0, 3, 0}},
+        {"along a face", {-5, 2, 0.5f}, {5, 2, 0.5f}, 1, {0, 0, 0}},
+        {"an end nearest a corner", {3, 3, 3}, {3, 3, 5}, 3.4641f, {3, 3, 3}},
+        {"along an edge", {2, 2, -5}, {2, 2, 5}, 1.41421f, {0, 0, 0}},
+        {"across a corner, nearest in its middle", {4, 0, 0.5f}, {0, 4, 0.5f}, 1.41421f, {2, 2, 0.5f}},
+        {"through the box", {-3, 0.5f, 0}, {3, 0.5f, 0.2f}, 0, {0, 0, 0}},
+        {"ending inside", {0, 5, 0}, {0, 0.5f, 0}, 0, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        btVector3 nearest;
+        EXPECT_NEAR(segmentBoxDistance(c.from, c.to, btVector3(1, 1, 1), nearest), c.distance, 1e-4f);
+        if (!c.nearest.isZero()) {
+            EXPECT_NEAR(nearest.x(), c.nearest.x(), 1e-4f);
+            EXPECT_NEAR(nearest.y(), c.nearest.y(), 1e-4f);
+            EXPECT_NEAR(nearest.z(), c.nearest.z(), 1e-4f);
+        }
+    }
+}
+
 // Records the trigger hooks of the object it is on.
 class Hits final : public Component {
 public:
@@ -58,8 +87,8 @@ public:
 
 /// Lowers and raises a kinematic crate through `path` (its centre's heights over `at`, each with the
 /// number of hooks heard by then), one step each, and expects one enter and one exit of `other`.
-void expectEntersAndLeaves(Engine& engine, BoxCollider& crate, const std::vector<std::pair<float, size_t>>& path,
-                           Vec3 at, const std::string& other) {
+void expectEntersAndLeaves(Engine& engine, Collider& crate, const std::vector<std::pair<float, size_t>>& path, Vec3 at,
+                           const std::string& other) {
     auto& hits = crate.gameObject().addComponent<Hits>();
     for (const auto& [height, entries] : path) {
         crate.transform().setPosition(at + Vec3(0, height, 0));
@@ -76,6 +105,35 @@ TEST(TriggerBox, ABoxEntersAndLeavesATriggerBoxAtItsFaces) {
     crate.gameObject().addComponent<Rigidbody>().isKinematic = true;
     // The water's top is at 1: the crate touches it from a height of 1.5.
     expectEntersAndLeaves(engine, crate, {{1.6f, 0}, {1.45f, 1}, {0, 1}, {1.45f, 1}, {1.6f, 2}}, Vec3(0), "Water");
+}
+
+// A capsule, a sphere and a character controller, each reaching 1 below its centre.
+TEST(TriggerRoundBox, RoundShapesEnterAndLeaveATriggerBoxAtItsFaces) {
+    for (const char* kind : {"capsule", "sphere", "controller"}) {
+        SCOPED_TRACE(kind);
+        Engine engine;
+        addBox(engine, "Water", Vec3(0), Vec3(10, 2, 10), 0, true);
+        const std::string shape = kind;
+        Collider* round = nullptr;
+        if (shape == "sphere") {
+            round = &addSphere(engine, "Ball", Vec3(0, 3, 0), 1);
+        } else {
+            GameObject& o = engine.createObject("Body");
+            o.transform().setPosition(Vec3(0, 3, 0));
+            if (shape == "capsule")
+                round = &o.addComponent<CapsuleCollider>();
+            else
+                round = &o.addComponent<CharacterController>();
+        }
+        if (shape != "controller") round->gameObject().addComponent<Rigidbody>().isKinematic = true;
+        // The water's top is at 1, and the shape turned on its side still meets it at its round face.
+        round->transform().setEulerAngles(Vec3(shape == "capsule" ? 90.0f : 0.0f, 0, 0));
+        const float reach = shape == "capsule" ? 0.5f : 1.0f;
+        expectEntersAndLeaves(
+            engine, *round,
+            {{1 + reach + 0.1f, 0}, {1 + reach - 0.05f, 1}, {0, 1}, {1 + reach - 0.05f, 1}, {1 + reach + 0.1f, 2}},
+            Vec3(3.5f, 0, 0), "Water");
+    }
 }
 
 // A box turned 45° about z over ground rising at 45° towards +x: a face lies along the slope, at
