@@ -45,6 +45,30 @@ public:
             if (!object->isStaticOrKinematicObject() && object->isActive()) updateSingleAabb(object);
         }
     }
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        if (body->getCollisionShape()) m_rigidBodies.push_back(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        if (body->getCollisionShape()) m_rigidBodies.push_back(body);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        m_rigidBodies.remove(body);
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+    // Bullet walks every object, static ones too, to find the kinematic bodies and work out their
+    // velocities from their last move.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_rigidBodies.size(); ++i) {
+            btRigidBody* body = m_rigidBodies[i];
+            if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
+                body->saveKinematicState(timeStep);
+        }
+    }
+
+private:
+    btAlignedObjectArray<btRigidBody*> m_rigidBodies; ///< in the world, in no particular order
 };
 
 } // namespace

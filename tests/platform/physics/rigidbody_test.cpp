@@ -95,6 +95,26 @@ TEST(Rigidbody, KinematicBodyFollowsItsTransformAndCanBeMadeDynamic) {
     ASSERT_TRUE(raycast(e, at + Vec3(0, 5, 0), Vec3(0, -1, 0), 10));
 }
 
+TEST(Rigidbody, AKinematicBodyMovedByGameCodeHasTheVelocityOfItsLastMove) {
+    Engine e;
+    SphereCollider& s = addSphere(e, "Platform", Vec3(0, 5, 0), 0.5f);
+    Rigidbody& rb = s.gameObject().addComponent<Rigidbody>();
+    rb.isKinematic = true;
+    rb.useGravity = false;
+    for (const char* when : {"from the start", "after being dynamic for a while"}) {
+        SCOPED_TRACE(when);
+        steps(e, 1);
+        s.transform().setPosition(s.transform().position() + Vec3(1, 0, 0));
+        steps(e, 1); // 1 in a step of 0.02 s
+        EXPECT_NEAR(rb.velocity().x, 50, 1e-2f);
+        steps(e, 1);
+        EXPECT_EQ(rb.velocity(), Vec3(0));
+        rb.isKinematic = false;
+        steps(e, 2);
+        rb.isKinematic = true;
+    }
+}
+
 TEST(Rigidbody, SceneFileConfiguresBodiesAndColliders) {
     registerTypes();
     Engine e;
