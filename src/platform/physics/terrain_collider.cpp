@@ -77,7 +77,7 @@ ShapeBuild TerrainCollider::buildShape(Vec3 scale) {
     m_dataHash = hashBytes(m_data.data(), m_data.size() * sizeof(float));
     const auto [lo, hi] = std::minmax_element(m_data.begin(), m_data.end());
     const float minH = *lo, maxH = *hi;
-    auto shape = std::make_unique<TerrainShape>(columns, rows, m_data.data(), minH, maxH, 1, false);
+    auto shape = std::make_unique<TerrainShape>(columns, rows, m_data.data(), minH, maxH);
     const Vec3 s{std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
     shape->setLocalScaling(
         btVector3(size.x / static_cast<float>(columns - 1) * s.x, s.y, size.y / static_cast<float>(rows - 1) * s.z));

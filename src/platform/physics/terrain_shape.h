@@ -3,6 +3,8 @@
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include <vector>
+
 namespace platform::physics {
 
 /// True when the triangle comes within `slack` of the box [lo, hi] (separating axes; never false when touching).
@@ -13,9 +15,19 @@ bool triangleNearBox(const btVector3* triangle, const btVector3& lo, const btVec
 /// eight, each costing a time-of-impact solve; far from the box they can give no hit or contact.
 class TerrainShape final : public btHeightfieldTerrainShape {
 public:
-    using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
+    /// `columns` × `rows` samples, read in place from `heights` (y up), all within [minHeight, maxHeight].
+    TerrainShape(int columns, int rows, const float* heights, btScalar minHeight, btScalar maxHeight);
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
+    /// The shape's height (in its own frame, scaling included) that no triangle over the footprint
+    /// [lo.x, hi.x] × [lo.z, hi.z] rises above, from the highest sample of each block of cells under it;
+    /// -BT_LARGE_FLOAT when the footprint misses the grid.
+    btScalar ceilingOver(const btVector3& lo, const btVector3& hi) const;
+
+private:
+    static constexpr int kBlock = 8; ///< cells a side of a block
+    int m_blockColumns = 0;
+    std::vector<float> m_blockTop; ///< the highest sample of each block, rows of m_blockColumns
 };
 
 } // namespace platform::physics

@@ -218,7 +218,8 @@ void TriggerTerrainAlgorithm::processCollision(const btCollisionObjectWrapper* a
     const btCollisionObjectWrapper* boxSide = boxIsA ? a : b;
     const btCollisionObjectWrapper* terrainSide = boxIsA ? b : a;
     const auto* box = static_cast<const btBoxShape*>(boxSide->getCollisionShape());
-    const auto* terrain = static_cast<const btConcaveShape*>(terrainSide->getCollisionShape());
+    // Every height field in the world is a TerrainShape.
+    const auto* terrain = static_cast<const TerrainShape*>(terrainSide->getCollisionShape());
     const btTransform terrainFromBox = terrainSide->getWorldTransform().inverseTimes(boxSide->getWorldTransform());
     // Bullet counts a triangle's margin as part of it.
     const btScalar margin = terrain->getMargin();
@@ -228,6 +229,12 @@ void TriggerTerrainAlgorithm::processCollision(const btCollisionObjectWrapper* a
     btVector3 lo, hi;
     box->getAabb(terrainFromBox, lo, hi);
     const btVector3 reach(margin + breaking, margin + breaking, margin + breaking);
+    // A box floating clear of every triangle under it: the triangles are tested against the box grown
+    // by the reach along its own axes, which lies within its bounds grown by twice the reach.
+    if (lo.y() - 2 * reach.y() > terrain->ceilingOver(lo - reach, hi + reach)) {
+        report(a, result, breaking, btVector3(0, 1, 0), boxSide->getWorldTransform().getOrigin());
+        return;
+    }
     terrain->processAllTriangles(&test, lo - reach, hi + reach);
     // Reported as resting on the terrain: its up through the box's centre.
     const btVector3 up = terrainSide->getWorldTransform().getBasis().getColumn(1);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
+using platform::physics::TerrainShape;
 using platform::physics::triangleNearBox;
 
 TEST(TerrainShape, KeepsEveryTriangleNearTheBoxAndOnlyThose) {
@@ -32,6 +36,61 @@ TEST(TerrainShape, KeepsEveryTriangleNearTheBoxAndOnlyThose) {
         const btVector3 triangle[3] = {c.a, c.b, c.c};
         EXPECT_EQ(triangleNearBox(triangle, btVector3(0, 0, 0), btVector3(1, 1, 1), 0.01f), c.near) << c.what;
     }
+}
+
+// The highest vertex of the triangles Bullet's own pick hands on for the footprint.
+btScalar highestTriangle(const TerrainShape& shape, const btVector3& lo, const btVector3& hi) {
+    struct Highest final : btTriangleCallback {
+        void processTriangle(btVector3* t, int, int) override {
+            for (int i = 0; i < 3; ++i)
+                top = std::max(top, t[i].y());
+        }
+        btScalar top = -BT_LARGE_FLOAT;
+    } highest;
+    shape.btHeightfieldTerrainShape::processAllTriangles(&highest, btVector3(lo.x(), -1e6f, lo.z()),
+                                                         btVector3(hi.x(), 1e6f, hi.z()));
+    return highest.top;
+}
+
+TEST(TerrainShape, NoTriangleRisesAboveTheCeilingOverItsFootprint) {
+    // 41 × 33 samples a metre apart, scaled by 2 across and 1.5 up: rolling ground with a tall spike, and
+    // a second on a corner shared by four blocks of cells.
+    const int columns = 41, rows = 33;
+    std::vector<float> heights(static_cast<size_t>(columns * rows));
+    for (int z = 0; z < rows; ++z)
+        for (int x = 0; x < columns; ++x)
+            heights[static_cast<size_t>(z * columns + x)] =
+                std::sin(0.3f * static_cast<float>(x)) * 2 + std::cos(0.2f * static_cast<float>(z)) +
+                (x == 30 && z == 5 ? 20.0f : 0.0f) + (x == 16 && z == 8 ? 15.0f : 0.0f);
+    const auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
+    TerrainShape shape(columns, rows, heights.data(), *lo, *hi);
+    shape.setLocalScaling(btVector3(2, 1.5f, 2));
+    struct Case {
+        const char* what;
+        btVector3 lo, hi;
+    };
+    const Case cases[] = {
+        {"a crate's footprint", {-3, 0, -2}, {-2, 0, -1}},
+        {"on a block's edge", {-24.5f, 0, -16}, {-23.5f, 0, -15}},
+        {"beside the spike", {18, 0, -24}, {19, 0, -23}},
+        {"over the spike", {19.5f, 0, -22.5f}, {20.5f, 0, -21.5f}},
+        {"wider than a block", {-30, 0, -10}, {10, 0, 12}},
+        {"the whole grid", {-100, 0, -100}, {100, 0, 100}},
+        {"reaching over the edge", {38, 0, 30}, {45, 0, 40}},
+        {"the cell before the shared corner", {-9.5f, 0, -17.5f}, {-8.5f, 0, -16.5f}},
+        {"the cell after the shared corner", {-7.5f, 0, -15.5f}, {-6.5f, 0, -14.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const btScalar ceiling = shape.ceilingOver(c.lo, c.hi), highest = highestTriangle(shape, c.lo, c.hi);
+        EXPECT_GE(ceiling, highest);
+        // From blocks of cells, so no higher than the highest block under it.
+        EXPECT_LE(ceiling, highestTriangle(shape, c.lo - btVector3(20, 0, 20), c.hi + btVector3(20, 0, 20)));
+    }
+    EXPECT_EQ(shape.ceilingOver(btVector3(50, 0, 0), btVector3(60, 0, 1)), -BT_LARGE_FLOAT) << "beside the grid";
+    // The spike (sample 30, 5 at (20, -22)) lifts the ceiling over its own block only.
+    EXPECT_GT(shape.ceilingOver(btVector3(19.5f, 0, -22.5f), btVector3(20.5f, 0, -21.5f)),
+              shape.ceilingOver(btVector3(-30, 0, 20), btVector3(-29, 0, 21)) + 20);
 }
 
 } // namespace
