@@ -11,12 +11,14 @@ inline constexpr int kIgnoreRaycastLayer = 2;
 inline constexpr int kFishingWaterLayer = 4;
 /// Every layer.
 inline constexpr int kAllLayers = -1;
+/// Layers are 0 to kLayerCount - 1.
+inline constexpr int kLayerCount = 32;
 /// Every layer but kIgnoreRaycastLayer: the default mask of ray casts and sphere casts.
 inline constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
 
 /// True when `layer` is part of `mask`.
 inline bool layerInMask(int layer, int mask) {
-    return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0;
+    return layer >= 0 && layer < kLayerCount && ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0;
 }
 
 /// Whether a query reports trigger colliders.

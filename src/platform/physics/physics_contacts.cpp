@@ -84,6 +84,15 @@ void PhysicsWorld::testPair(btBroadphasePair& pair, btCollisionDispatcher& dispa
     Collider* cb = colliderOf(b);
     if (ca && cb && ca->m_world && cb->m_world == ca->m_world) {
         PhysicsWorld& world = *ca->m_world;
+        if (!world.layersCollide(ca->gameObject().layer(), cb->gameObject().layer())) {
+            // Layers that do not meet: whatever contact the pair had ends.
+            if (pair.m_algorithm) {
+                pair.m_algorithm->~btCollisionAlgorithm();
+                dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+                pair.m_algorithm = nullptr;
+            }
+            return;
+        }
         const bool stillA = world.stoodStill(*ca, *a);
         const bool stillB = world.stoodStill(*cb, *b);
         if (pair.m_algorithm && stillA && stillB) return;

@@ -138,6 +138,14 @@ void PhysicsWorld::setGravity(Vec3 g) {
         if (rb->m_appliedGravity && rb->m_body) rb->m_body->setGravity(toBt(g));
 }
 
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+    if (!layerInMask(a, kAllLayers) || !layerInMask(b, kAllLayers)) return;
+    for (auto [x, y] : {std::pair{a, b}, {b, a}}) {
+        uint32_t& row = m_layerCollisions[static_cast<size_t>(x)];
+        row = ignore ? row & ~(1u << y) : row | (1u << y);
+    }
+}
+
 // [SECTION] step
 
 void PhysicsWorld::fixedStep(float dt) {

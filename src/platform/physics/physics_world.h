@@ -9,6 +9,7 @@
 #include "platform/physics/contact.h"
 #include "platform/physics/layers.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -53,6 +54,15 @@ public:
     Vec3 gravity() const { return m_gravity; }
     void setGravity(Vec3 g);
 
+    /// Whether colliders on layers `a` and `b` meet (contacts and trigger events): every pair does until
+    /// told otherwise. A pair told to ignore each other ends its contact at the next step. Queries find
+    /// colliders on every layer their mask names either way. Layers outside 0..31 are left alone.
+    void ignoreLayerCollision(int a, int b, bool ignore = true);
+    bool layersCollide(int a, int b) const {
+        return !layerInMask(a, kAllLayers) || !layerInMask(b, kAllLayers) ||
+               ((m_layerCollisions[static_cast<size_t>(a)] >> b) & 1u) != 0;
+    }
+
     // [SECTION] queries (moved objects are synced first)
     /// The closest hit within `maxDistance` along `direction` (need not be unit length).
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
@@ -90,6 +100,11 @@ public:
     size_t contactCount() const { return m_pairs.size(); }
 
 private:
+    static std::array<uint32_t, kLayerCount> allLayersCollide() {
+        std::array<uint32_t, kLayerCount> all;
+        all.fill(~0u);
+        return all;
+    }
     friend class Collider;
     friend class Rigidbody;
     friend class CharacterController;
@@ -153,6 +168,7 @@ private:
     bool stoodStill(Collider& c, const btCollisionObject& object);
 
     Vec3 m_gravity{0, -9.81f, 0};
+    std::array<uint32_t, kLayerCount> m_layerCollisions = allLayersCollide(); ///< bit b of [a]: a meets b
     float m_stepDt = 0.02f;
     uint64_t m_syncedEpoch = ~0ull;
     uint64_t m_navigationEpoch = 0;

@@ -3,6 +3,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_settings.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/terrain_collider.h"
@@ -19,6 +20,7 @@ void registerTypes() {
         r.add<TerrainCollider>();
         r.add<Rigidbody>();
         r.add<CharacterController>();
+        r.add<ScenePhysicsSettings>();
     });
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -51,6 +52,46 @@ struct Scene {
     }
     void moveBall(Vec3 p) { ball->transform().setPosition(p); }
 };
+
+TEST(Contacts, LayersThatIgnoreEachOtherMeetNothingButQueriesStillFindThem) {
+    Scene s;
+    s.zone->gameObject().setLayer(4);
+    PhysicsWorld& world = s.engine.system<PhysicsWorld>();
+    s.moveBall(Vec3(0));
+    steps(s.engine, 2);
+    EXPECT_EQ(s.ballProbe->log, (Log{"enter:Zone"}));
+    world.ignoreLayerCollision(4, 0);
+    EXPECT_FALSE(world.layersCollide(0, 4));
+    EXPECT_TRUE(world.layersCollide(4, 4));
+    steps(s.engine, 2);
+    EXPECT_EQ(s.ballProbe->log, (Log{"enter:Zone", "exit:Zone"})) << "the contact they had ends";
+    s.moveBall(Vec3(0.3f, 0, 0));
+    steps(s.engine, 2);
+    EXPECT_EQ(s.ballProbe->log.size(), 2u) << "moving inside while ignored";
+    EXPECT_TRUE(raycast(s.engine, Vec3(-0.5f, 5, 0), Vec3(0, -1, 0), 10, 1 << 4)) << "queries still find the zone";
+    world.ignoreLayerCollision(0, 4, false);
+    steps(s.engine, 2);
+    EXPECT_EQ(s.ballProbe->log, (Log{"enter:Zone", "exit:Zone", "enter:Zone"}));
+}
+
+TEST(Contacts, SceneSettingsMakeLayersQueryOnlyAndRefuseLayersThatDoNotExist) {
+    registerTypes();
+    auto scene = [](const char* layers) {
+        return std::string(R"({"objects": [{"name": "Physics", "components": [)"
+                           R"({"type": "ScenePhysicsSettings", "fields": {"queryOnlyLayers": )") +
+               layers + "}}]}]}";
+    };
+    Engine e;
+    ASSERT_TRUE(e.loadSceneText(scene("[4, 9]"), "good.json").ok());
+    const PhysicsWorld& world = e.system<PhysicsWorld>();
+    for (const auto& [a, b, meet] : {std::tuple{4, 0, false}, {0, 9, false}, {4, 4, false}, {0, 5, true}})
+        EXPECT_EQ(world.layersCollide(a, b), meet) << a << " and " << b;
+    Engine other;
+    const Status st = other.loadSceneText(scene("[4, 40]"), "bad.json");
+    EXPECT_EQ(st.error, "bad.json: object 'Physics' component 'ScenePhysicsSettings': queryOnlyLayers holds 40: "
+                        "layers are 0 to 31");
+    EXPECT_TRUE(other.system<PhysicsWorld>().layersCollide(4, 0)) << "a scene that fails to load changes nothing";
+}
 
 TEST(Contacts, TriggerEnterAndExitOncePerPairOnBothObjects) {
     Scene s;
