@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_terrain.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 
@@ -34,6 +35,24 @@ float moveTowardsAngle(float current, float target, float maxDelta) {
     return current + (delta > 0 ? maxDelta : -maxDelta);
 }
 
+// Appends a source's triangles; walkable ones face up whatever their winding.
+void appendSource(NavMeshInput& input, const physics::TriangleSoup& soup, physics::NavMeshArea area) {
+    const bool walkable = area == physics::NavMeshArea::Walkable;
+    const int base = static_cast<int>(input.vertices.size() / 3);
+    for (Vec3 v : soup.vertices)
+        input.vertices.insert(input.vertices.end(), {v.x, v.y, v.z});
+    for (size_t t = 0; t + 2 < soup.indices.size(); t += 3) {
+        int i0 = soup.indices[t], i1 = soup.indices[t + 1], i2 = soup.indices[t + 2];
+        if (walkable) {
+            const Vec3 a = soup.vertices[static_cast<size_t>(i0)], b = soup.vertices[static_cast<size_t>(i1)],
+                       cc = soup.vertices[static_cast<size_t>(i2)];
+            if (glm::cross(b - a, cc - a).y < 0) std::swap(i1, i2);
+        }
+        input.triangles.insert(input.triangles.end(), {base + i0, base + i1, base + i2});
+        input.areas.push_back(walkable ? kAreaWalkable : kAreaObstacle);
+    }
+}
+
 } // namespace
 
 void NavMeshSystem::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
@@ -61,32 +80,24 @@ void NavMeshSystem::setSettings(const NavMeshSettings& settings) {
 
 NavMeshInput NavMeshSystem::collectInput() const {
     NavMeshInput input;
-    auto* world = engine().findSystem<physics::PhysicsWorld>();
-    if (!world) return input;
-    std::vector<physics::Collider*> sources;
-    for (physics::Collider* c : world->colliders())
-        if (c->queryable() && c->navMeshArea != physics::NavMeshArea::Ignore) sources.push_back(c);
-    // Creation order keeps the input, and so the cache key, the same from run to run.
-    std::sort(sources.begin(), sources.end(),
-              [](const physics::Collider* a, const physics::Collider* b) { return a->serial() < b->serial(); });
-    for (const physics::Collider* c : sources) {
-        physics::TriangleSoup soup;
-        c->appendTriangles(soup);
-        const bool walkable = c->navMeshArea == physics::NavMeshArea::Walkable;
-        const int base = static_cast<int>(input.vertices.size() / 3);
-        for (Vec3 v : soup.vertices)
-            input.vertices.insert(input.vertices.end(), {v.x, v.y, v.z});
-        for (size_t t = 0; t + 2 < soup.indices.size(); t += 3) {
-            int i0 = soup.indices[t], i1 = soup.indices[t + 1], i2 = soup.indices[t + 2];
-            if (walkable) {
-                // Either winding counts as walkable from above.
-                const Vec3 a = soup.vertices[static_cast<size_t>(i0)], b = soup.vertices[static_cast<size_t>(i1)],
-                           cc = soup.vertices[static_cast<size_t>(i2)];
-                if (glm::cross(b - a, cc - a).y < 0) std::swap(i1, i2);
-            }
-            input.triangles.insert(input.triangles.end(), {base + i0, base + i1, base + i2});
-            input.areas.push_back(walkable ? kAreaWalkable : kAreaObstacle);
+    if (auto* world = engine().findSystem<physics::PhysicsWorld>()) {
+        std::vector<physics::Collider*> sources;
+        for (physics::Collider* c : world->colliders())
+            if (c->queryable() && c->navMeshArea != physics::NavMeshArea::Ignore) sources.push_back(c);
+        // Creation order keeps the input, and so the cache key, the same from run to run.
+        std::sort(sources.begin(), sources.end(),
+                  [](const physics::Collider* a, const physics::Collider* b) { return a->serial() < b->serial(); });
+        for (const physics::Collider* c : sources) {
+            physics::TriangleSoup soup;
+            c->appendTriangles(soup);
+            appendSource(input, soup, c->navMeshArea);
         }
+    }
+    for (const NavMeshTerrain* t : m_terrains) {
+        if (t->navMeshArea == physics::NavMeshArea::Ignore) continue;
+        physics::TriangleSoup soup;
+        t->appendTriangles(soup);
+        appendSource(input, soup, t->navMeshArea);
     }
     return input;
 }
@@ -94,7 +105,9 @@ NavMeshInput NavMeshSystem::collectInput() const {
 bool NavMeshSystem::sourcesChanged() {
     auto* world = engine().findSystem<physics::PhysicsWorld>();
     const uint64_t epoch = world ? world->navigationEpoch() : 0;
-    return m_forceBuild || epoch != m_builtEpoch;
+    const bool areaChanged = std::any_of(m_terrains.begin(), m_terrains.end(),
+                                         [](const NavMeshTerrain* t) { return t->navMeshArea != t->m_appliedArea; });
+    return m_forceBuild || m_terrainsChanged || areaChanged || epoch != m_builtEpoch;
 }
 
 bool NavMeshSystem::ensureBuilt() {
@@ -108,6 +121,9 @@ void NavMeshSystem::build() {
     auto* world = engine().findSystem<physics::PhysicsWorld>();
     m_builtEpoch = world ? world->navigationEpoch() : 0;
     m_forceBuild = false;
+    m_terrainsChanged = false;
+    for (NavMeshTerrain* t : m_terrains)
+        t->m_appliedArea = t->navMeshArea;
     for (NavMeshAgent* a : m_agents)
         a->m_index = -1;
     m_crowd.reset();
@@ -170,6 +186,16 @@ void NavMeshSystem::resetCrowd(int capacity) {
     }
     m_crowd->getEditableFilter(0)->setIncludeFlags(0xffff);
     m_crowd->getEditableFilter(0)->setExcludeFlags(0);
+}
+
+void NavMeshSystem::addTerrain(NavMeshTerrain& terrain) {
+    m_terrains.push_back(&terrain);
+    m_terrainsChanged = true;
+}
+
+void NavMeshSystem::removeTerrain(NavMeshTerrain& terrain) {
+    // Leaving twice (disabled, then destroyed) changes nothing the second time.
+    if (std::erase(m_terrains, &terrain) > 0) m_terrainsChanged = true;
 }
 
 // [SECTION] agents
