@@ -35,6 +35,17 @@ float moveTowardsAngle(float current, float target, float maxDelta) {
     return current + (delta > 0 ? maxDelta : -maxDelta);
 }
 
+// The crowd's neighbour search takes at most this many agents from its grid cells, whatever their distance.
+constexpr int kGridQueryItems = 32;
+
+bool isZero(const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; }
+
+// Standing with nowhere to go: the crowd's update moves such an agent only when another pushes it.
+bool atRest(const dtCrowdAgent& ag) {
+    return ag.active && ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == DT_CROWDAGENT_TARGET_NONE &&
+           isZero(ag.vel) && isZero(ag.dvel) && isZero(ag.nvel);
+}
+
 // Appends a source's triangles; walkable ones face up whatever their winding.
 void appendSource(NavMeshInput& input, const physics::TriangleSoup& soup, physics::NavMeshArea area) {
     const bool walkable = area == physics::NavMeshArea::Walkable;
@@ -268,6 +279,7 @@ bool NavMeshSystem::place(NavMeshAgent& a) {
     const int index = m_crowd->addAgent(nearest, &p);
     if (index < 0) return false;
     a.m_index = index;
+    a.m_restUpdates = 0;
     a.m_appliedSpeed = -1;
     applyParams(a);
     a.transform().setPosition(toVec(nearest));
@@ -306,6 +318,49 @@ void NavMeshSystem::writeBack(NavMeshAgent& a, float dt) {
         m_crowd->resetMoveTarget(a.m_index);
 }
 
+bool NavMeshSystem::isolated(const NavMeshAgent& a, bool crowded) const {
+    const dtCrowdAgent& ag = *m_crowd->getAgent(a.m_index);
+    const float cell = m_crowd->getGrid()->getCellSize();
+    for (const NavMeshAgent* other : m_agents) {
+        if (other == &a || other->m_index < 0) continue;
+        const dtCrowdAgent& o = *m_crowd->getAgent(other->m_index);
+        const float dx = std::abs(ag.npos[0] - o.npos[0]), dz = std::abs(ag.npos[2] - o.npos[2]);
+        if (crowded) {
+            // With more agents than a search takes, being in the cells another searches counts: those
+            // cells are at most one cell wider than the search.
+            const float reach = o.params.collisionQueryRange + ag.params.radius + cell;
+            if (dx <= reach && dz <= reach) return false;
+        } else {
+            const float range = std::max(ag.params.collisionQueryRange, o.params.collisionQueryRange);
+            if (dx * dx + dz * dz <= range * range) return false;
+        }
+    }
+    return true;
+}
+
+void NavMeshSystem::parkResting(float dt) {
+    // An agent at rest that no other agent could see, nor it them, is where the crowd's update would
+    // leave it: it is left out of the update, and only the replanning clock the update runs is advanced.
+    int placed = 0;
+    for (const NavMeshAgent* a : m_agents)
+        placed += a->m_index >= 0 ? 1 : 0;
+    const bool crowded = placed > kGridQueryItems;
+    for (NavMeshAgent* a : m_agents) {
+        a->m_parked = false;
+        if (a->m_index < 0) continue;
+        const dtCrowdAgent& ag = *m_crowd->getAgent(a->m_index);
+        a->m_startedAtRest = atRest(ag);
+        a->m_updateStart = toVec(ag.npos);
+        a->m_parked = a->m_startedAtRest && a->m_restUpdates > 0 && isolated(*a, crowded);
+    }
+    for (NavMeshAgent* a : m_agents)
+        if (a->m_parked) {
+            dtCrowdAgent& ag = *m_crowd->getEditableAgent(a->m_index);
+            ag.active = false;
+            ag.targetReplanTime += dt;
+        }
+}
+
 void NavMeshSystem::lateStep(float dt) {
     ensureBuilt();
     if (!m_crowd || m_agents.empty()) return;
@@ -322,9 +377,19 @@ void NavMeshSystem::lateStep(float dt) {
         if (a->m_index < 0) place(*a);
         applyParams(*a);
     }
+    parkResting(dt);
     m_crowd->update(dt, nullptr);
-    for (NavMeshAgent* a : m_agents)
-        if (a->m_index >= 0) writeBack(*a, dt);
+    for (NavMeshAgent* a : m_agents) {
+        if (a->m_index < 0) continue;
+        dtCrowdAgent& ag = *m_crowd->getEditableAgent(a->m_index);
+        if (a->m_parked) {
+            ag.active = true;
+        } else {
+            const bool still = a->m_startedAtRest && atRest(ag) && toVec(ag.npos) == a->m_updateStart;
+            a->m_restUpdates = still ? a->m_restUpdates + 1 : 0;
+        }
+        writeBack(*a, dt);
+    }
 }
 
 // [SECTION] queries

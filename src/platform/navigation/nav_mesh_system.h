@@ -82,6 +82,8 @@ private:
     void applyParams(NavMeshAgent& agent);
     bool requestTarget(NavMeshAgent& agent);
     void writeBack(NavMeshAgent& agent, float dt);
+    void parkResting(float dt);
+    bool isolated(const NavMeshAgent& agent, bool crowded) const;
     bool sourcesChanged();
 
     NavMeshSettings m_settings;

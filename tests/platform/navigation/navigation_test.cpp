@@ -144,6 +144,48 @@ TEST_F(Navigation, AnAgentThatHaltedAvoidsAnotherWhenItHeadsOffAgain) {
     EXPECT_GT(widest, 0.5f);
 }
 
+TEST_F(Navigation, AnAgentLongAtRestIsSeenByOneThatComesNearAndMovesWhenSentOff) {
+    // With and without more agents than the crowd's neighbour search takes (a row of them far away).
+    for (const int crowd : {0, 40}) {
+        std::string scene = R"({"name": "Rest", "objects": [
+            {"name": "Floor", "position": [0, -0.5, 0], "components": [
+                {"type": "BoxCollider", "fields": {"size": [44, 1, 44], "navMeshArea": "Walkable"}}]},
+            {"name": "Animal", "position": [-9, 0, 0.2], "components": [
+                {"type": "NavMeshAgent", "fields": {"speed": 3, "acceleration": 20}}]},
+            {"name": "Other", "position": [0, 0, 0], "components": [{"type": "NavMeshAgent"}]})";
+        for (int i = 0; i < crowd; ++i)
+            scene += R"(, {"name": "Far)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i - 20) +
+                     R"(, 0, 19], "components": [
+                {"type": "NavMeshAgent"}]})";
+        scene += "]}";
+        Engine e;
+        load(e, scene.c_str());
+        NavMeshAgent& a = agent(e);
+        NavMeshAgent& other = *e.find("Other")->getComponent<NavMeshAgent>();
+        for (int i = 0; i < 60; ++i)
+            e.frame(1.0f / 60);
+        const Vec3 rest = other.transform().position();
+        // Straight at the one at rest: it is seen and steered round (or pushed), never walked through.
+        ASSERT_TRUE(a.SetDestination(Vec3(9, 0, 0.2f)));
+        float closest = 100;
+        for (int i = 0; i < 60 * 8; ++i) {
+            e.frame(1.0f / 60);
+            closest = std::min(closest, glm::length(a.transform().position() - other.transform().position()));
+        }
+        EXPECT_NEAR(a.transform().position().x, 9, 0.6f) << crowd;
+        EXPECT_GT(closest, 0.9f) << crowd;
+        // Left alone again, then sent off: it goes.
+        const Vec3 before = other.transform().position();
+        for (int i = 0; i < 60; ++i)
+            e.frame(1.0f / 60);
+        EXPECT_EQ(other.transform().position(), before) << crowd;
+        ASSERT_TRUE(other.SetDestination(rest + Vec3(0, 0, -6)));
+        for (int i = 0; i < 60 * 4; ++i)
+            e.frame(1.0f / 60);
+        EXPECT_NEAR(other.transform().position().z, rest.z - 6, 0.3f) << crowd;
+    }
+}
+
 TEST_F(Navigation, AnObstacleAddedInPlayIsInTheNextBuild) {
     Engine e;
     load(e);
