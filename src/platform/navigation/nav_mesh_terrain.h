@@ -14,7 +14,8 @@ namespace platform::navigation {
 
 /// A terrain's surface only agents use: its grid is read like a TerrainCollider's, but nothing collides
 /// with it and no query meets it, so it costs the physics nothing. While enabled it is a source of the
-/// navigation mesh with its `navMeshArea`; enabling, disabling or a new area rebuilds the mesh.
+/// navigation mesh with its `navMeshArea`; enabling, disabling or a new area rebuilds the mesh (after a
+/// move or new heights, NavMeshSystem::invalidate() does, as for a collider).
 class NavMeshTerrain final : public SystemMember<NavMeshSystem> {
 public:
     static void describe(Descriptor<NavMeshTerrain>& d);
