@@ -58,6 +58,10 @@ private:
     Vec3 m_written{0}; ///< position last written to the transform
     float m_appliedSpeed = -1, m_appliedAcceleration = -1, m_appliedRadius = -1, m_appliedHeight = -1;
     bool m_appliedAvoidance = false; ///< whether the crowd samples obstacle avoidance for it
+    int m_restUpdates = 0;           ///< crowd updates in a row that began and ended with it at rest, unmoved
+    bool m_parked = false;           ///< left out of this frame's crowd update
+    bool m_startedAtRest = false;    ///< at rest before this frame's update
+    Vec3 m_updateStart{0};           ///< its crowd position before this frame's update
 };
 
 } // namespace platform::navigation

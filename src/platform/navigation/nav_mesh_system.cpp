@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_terrain.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 
@@ -34,6 +35,35 @@ float moveTowardsAngle(float current, float target, float maxDelta) {
     return current + (delta > 0 ? maxDelta : -maxDelta);
 }
 
+// The crowd's neighbour search takes at most this many agents from its grid cells, whatever their distance.
+constexpr int kGridQueryItems = 32;
+
+bool isZero(const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; }
+
+// Standing with nowhere to go: the crowd's update moves such an agent only when another pushes it.
+bool atRest(const dtCrowdAgent& ag) {
+    return ag.active && ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == DT_CROWDAGENT_TARGET_NONE &&
+           isZero(ag.vel) && isZero(ag.dvel) && isZero(ag.nvel);
+}
+
+// Appends a source's triangles; walkable ones face up whatever their winding.
+void appendSource(NavMeshInput& input, const physics::TriangleSoup& soup, physics::NavMeshArea area) {
+    const bool walkable = area == physics::NavMeshArea::Walkable;
+    const int base = static_cast<int>(input.vertices.size() / 3);
+    for (Vec3 v : soup.vertices)
+        input.vertices.insert(input.vertices.end(), {v.x, v.y, v.z});
+    for (size_t t = 0; t + 2 < soup.indices.size(); t += 3) {
+        int i0 = soup.indices[t], i1 = soup.indices[t + 1], i2 = soup.indices[t + 2];
+        if (walkable) {
+            const Vec3 a = soup.vertices[static_cast<size_t>(i0)], b = soup.vertices[static_cast<size_t>(i1)],
+                       cc = soup.vertices[static_cast<size_t>(i2)];
+            if (glm::cross(b - a, cc - a).y < 0) std::swap(i1, i2);
+        }
+        input.triangles.insert(input.triangles.end(), {base + i0, base + i1, base + i2});
+        input.areas.push_back(walkable ? kAreaWalkable : kAreaObstacle);
+    }
+}
+
 } // namespace
 
 void NavMeshSystem::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
@@ -61,32 +91,24 @@ void NavMeshSystem::setSettings(const NavMeshSettings& settings) {
 
 NavMeshInput NavMeshSystem::collectInput() const {
     NavMeshInput input;
-    auto* world = engine().findSystem<physics::PhysicsWorld>();
-    if (!world) return input;
-    std::vector<physics::Collider*> sources;
-    for (physics::Collider* c : world->colliders())
-        if (c->queryable() && c->navMeshArea != physics::NavMeshArea::Ignore) sources.push_back(c);
-    // Creation order keeps the input, and so the cache key, the same from run to run.
-    std::sort(sources.begin(), sources.end(),
-              [](const physics::Collider* a, const physics::Collider* b) { return a->serial() < b->serial(); });
-    for (const physics::Collider* c : sources) {
-        physics::TriangleSoup soup;
-        c->appendTriangles(soup);
-        const bool walkable = c->navMeshArea == physics::NavMeshArea::Walkable;
-        const int base = static_cast<int>(input.vertices.size() / 3);
-        for (Vec3 v : soup.vertices)
-            input.vertices.insert(input.vertices.end(), {v.x, v.y, v.z});
-        for (size_t t = 0; t + 2 < soup.indices.size(); t += 3) {
-            int i0 = soup.indices[t], i1 = soup.indices[t + 1], i2 = soup.indices[t + 2];
-            if (walkable) {
-                // Either winding counts as walkable from above.
-                const Vec3 a = soup.vertices[static_cast<size_t>(i0)], b = soup.vertices[static_cast<size_t>(i1)],
-                           cc = soup.vertices[static_cast<size_t>(i2)];
-                if (glm::cross(b - a, cc - a).y < 0) std::swap(i1, i2);
-            }
-            input.triangles.insert(input.triangles.end(), {base + i0, base + i1, base + i2});
-            input.areas.push_back(walkable ? kAreaWalkable : kAreaObstacle);
+    if (auto* world = engine().findSystem<physics::PhysicsWorld>()) {
+        std::vector<physics::Collider*> sources;
+        for (physics::Collider* c : world->colliders())
+            if (c->queryable() && c->navMeshArea != physics::NavMeshArea::Ignore) sources.push_back(c);
+        // Creation order keeps the input, and so the cache key, the same from run to run.
+        std::sort(sources.begin(), sources.end(),
+                  [](const physics::Collider* a, const physics::Collider* b) { return a->serial() < b->serial(); });
+        for (const physics::Collider* c : sources) {
+            physics::TriangleSoup soup;
+            c->appendTriangles(soup);
+            appendSource(input, soup, c->navMeshArea);
         }
+    }
+    for (const NavMeshTerrain* t : m_terrains) {
+        if (t->navMeshArea == physics::NavMeshArea::Ignore) continue;
+        physics::TriangleSoup soup;
+        t->appendTriangles(soup);
+        appendSource(input, soup, t->navMeshArea);
     }
     return input;
 }
@@ -94,7 +116,9 @@ NavMeshInput NavMeshSystem::collectInput() const {
 bool NavMeshSystem::sourcesChanged() {
     auto* world = engine().findSystem<physics::PhysicsWorld>();
     const uint64_t epoch = world ? world->navigationEpoch() : 0;
-    return m_forceBuild || epoch != m_builtEpoch;
+    const bool areaChanged = std::any_of(m_terrains.begin(), m_terrains.end(),
+                                         [](const NavMeshTerrain* t) { return t->navMeshArea != t->m_appliedArea; });
+    return m_forceBuild || m_terrainsChanged || areaChanged || epoch != m_builtEpoch;
 }
 
 bool NavMeshSystem::ensureBuilt() {
@@ -108,6 +132,9 @@ void NavMeshSystem::build() {
     auto* world = engine().findSystem<physics::PhysicsWorld>();
     m_builtEpoch = world ? world->navigationEpoch() : 0;
     m_forceBuild = false;
+    m_terrainsChanged = false;
+    for (NavMeshTerrain* t : m_terrains)
+        t->m_appliedArea = t->navMeshArea;
     for (NavMeshAgent* a : m_agents)
         a->m_index = -1;
     m_crowd.reset();
@@ -170,6 +197,16 @@ void NavMeshSystem::resetCrowd(int capacity) {
     }
     m_crowd->getEditableFilter(0)->setIncludeFlags(0xffff);
     m_crowd->getEditableFilter(0)->setExcludeFlags(0);
+}
+
+void NavMeshSystem::addTerrain(NavMeshTerrain& terrain) {
+    m_terrains.push_back(&terrain);
+    m_terrainsChanged = true;
+}
+
+void NavMeshSystem::removeTerrain(NavMeshTerrain& terrain) {
+    // Leaving twice (disabled, then destroyed) changes nothing the second time.
+    if (std::erase(m_terrains, &terrain) > 0) m_terrainsChanged = true;
 }
 
 // [SECTION] agents
@@ -242,6 +279,7 @@ bool NavMeshSystem::place(NavMeshAgent& a) {
     const int index = m_crowd->addAgent(nearest, &p);
     if (index < 0) return false;
     a.m_index = index;
+    a.m_restUpdates = 0;
     a.m_appliedSpeed = -1;
     applyParams(a);
     a.transform().setPosition(toVec(nearest));
@@ -280,6 +318,49 @@ void NavMeshSystem::writeBack(NavMeshAgent& a, float dt) {
         m_crowd->resetMoveTarget(a.m_index);
 }
 
+bool NavMeshSystem::isolated(const NavMeshAgent& a, bool crowded) const {
+    const dtCrowdAgent& ag = *m_crowd->getAgent(a.m_index);
+    const float cell = m_crowd->getGrid()->getCellSize();
+    for (const NavMeshAgent* other : m_agents) {
+        if (other == &a || other->m_index < 0) continue;
+        const dtCrowdAgent& o = *m_crowd->getAgent(other->m_index);
+        const float dx = std::abs(ag.npos[0] - o.npos[0]), dz = std::abs(ag.npos[2] - o.npos[2]);
+        if (crowded) {
+            // With more agents than a search takes, being in the cells another searches counts: those
+            // cells are at most one cell wider than the search.
+            const float reach = o.params.collisionQueryRange + ag.params.radius + cell;
+            if (dx <= reach && dz <= reach) return false;
+        } else {
+            const float range = std::max(ag.params.collisionQueryRange, o.params.collisionQueryRange);
+            if (dx * dx + dz * dz <= range * range) return false;
+        }
+    }
+    return true;
+}
+
+void NavMeshSystem::parkResting(float dt) {
+    // An agent at rest that no other agent could see, nor it them, is where the crowd's update would
+    // leave it: it is left out of the update, and only the replanning clock the update runs is advanced.
+    int placed = 0;
+    for (const NavMeshAgent* a : m_agents)
+        placed += a->m_index >= 0 ? 1 : 0;
+    const bool crowded = placed > kGridQueryItems;
+    for (NavMeshAgent* a : m_agents) {
+        a->m_parked = false;
+        if (a->m_index < 0) continue;
+        const dtCrowdAgent& ag = *m_crowd->getAgent(a->m_index);
+        a->m_startedAtRest = atRest(ag);
+        a->m_updateStart = toVec(ag.npos);
+        a->m_parked = a->m_startedAtRest && a->m_restUpdates > 0 && isolated(*a, crowded);
+    }
+    for (NavMeshAgent* a : m_agents)
+        if (a->m_parked) {
+            dtCrowdAgent& ag = *m_crowd->getEditableAgent(a->m_index);
+            ag.active = false;
+            ag.targetReplanTime += dt;
+        }
+}
+
 void NavMeshSystem::lateStep(float dt) {
     ensureBuilt();
     if (!m_crowd || m_agents.empty()) return;
@@ -296,9 +377,19 @@ void NavMeshSystem::lateStep(float dt) {
         if (a->m_index < 0) place(*a);
         applyParams(*a);
     }
+    parkResting(dt);
     m_crowd->update(dt, nullptr);
-    for (NavMeshAgent* a : m_agents)
-        if (a->m_index >= 0) writeBack(*a, dt);
+    for (NavMeshAgent* a : m_agents) {
+        if (a->m_index < 0) continue;
+        dtCrowdAgent& ag = *m_crowd->getEditableAgent(a->m_index);
+        if (a->m_parked) {
+            ag.active = true;
+        } else {
+            const bool still = a->m_startedAtRest && atRest(ag) && toVec(ag.npos) == a->m_updateStart;
+            a->m_restUpdates = still ? a->m_restUpdates + 1 : 0;
+        }
+        writeBack(*a, dt);
+    }
 }
 
 // [SECTION] queries

@@ -2,10 +2,10 @@
 // NavMeshSystem: builds the navigation mesh from walkable colliders and moves the agents on it.
 //
 // Sources are the enabled colliders whose navMeshArea is Walkable (surfaces to walk on, within the
-// slope limit) or NotWalkable (obstacles); a trigger counts too, so a surface only agents walk on
-// costs nothing in the sweeps of bodies and characters. The mesh is built when a scene has loaded and
-// rebuilt in the first late step after the set of sources changes, or loaded from the cache when a
-// mesh of the same input was built before.
+// slope limit) or NotWalkable (obstacles), a trigger too, and the enabled NavMeshTerrains: a surface
+// only agents walk on is best a NavMeshTerrain, which is no physics object at all. The mesh is built
+// when a scene has loaded and rebuilt in the first late step after the set of sources changes, or
+// loaded from the cache when a mesh of the same input was built before.
 
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
@@ -24,6 +24,7 @@ class dtQueryFilter;
 namespace platform::navigation {
 
 class NavMeshAgent;
+class NavMeshTerrain;
 
 /// What the last build did.
 struct NavMeshBuildInfo {
@@ -69,6 +70,9 @@ public:
 
 private:
     friend class NavMeshAgent;
+    friend class NavMeshTerrain;
+    void addTerrain(NavMeshTerrain& terrain);
+    void removeTerrain(NavMeshTerrain& terrain);
     void addAgent(NavMeshAgent& agent);
     void removeAgent(NavMeshAgent& agent);
     void build();
@@ -78,6 +82,8 @@ private:
     void applyParams(NavMeshAgent& agent);
     bool requestTarget(NavMeshAgent& agent);
     void writeBack(NavMeshAgent& agent, float dt);
+    void parkResting(float dt);
+    bool isolated(const NavMeshAgent& agent, bool crowded) const;
     bool sourcesChanged();
 
     NavMeshSettings m_settings;
@@ -94,8 +100,10 @@ private:
     std::unique_ptr<dtQueryFilter> m_filter;
     int m_capacity = 0;
     std::vector<NavMeshAgent*> m_agents;
+    std::vector<NavMeshTerrain*> m_terrains; ///< in the order they were enabled
     NavMeshBuildInfo m_info;
     uint64_t m_builtEpoch = ~0ull;
+    bool m_terrainsChanged = false; ///< a terrain joined or left since the last build
     bool m_forceBuild = false;
     int m_builds = 0;
     int m_cacheLoads = 0;

@@ -3,6 +3,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_surface.h"
+#include "platform/navigation/nav_mesh_terrain.h"
 #include "platform/physics/register_types.h"
 
 namespace platform::navigation {
@@ -12,6 +13,7 @@ void registerTypes() {
         physics::registerTypes();
         r.add<NavMeshAgent>();
         r.add<NavMeshSurface>();
+        r.add<NavMeshTerrain>();
     });
 }
 

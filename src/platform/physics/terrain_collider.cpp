@@ -25,29 +25,16 @@ void TerrainCollider::describe(Descriptor<TerrainCollider>& d) {
 }
 
 std::string TerrainCollider::loadHeightmap(const std::string& name) {
-    if (name.empty()) return "";
-    const bool safe = name.front() != '.' && name.find("..") == std::string::npos &&
-                      std::none_of(name.begin(), name.end(), [](char c) {
-                          return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-                      });
-    if (!safe)
-        return "expected the name of a file in terrains/ without .txt (no '/', '..', leading '.' or control character)";
-    const std::filesystem::path& root = engine().assetRoot();
-    if (root.empty()) return "terrain '" + name + "': no asset folder is set";
-    std::string error;
-    std::optional<HeightGrid> grid = readHeightGrid(root / "terrains" / (name + ".txt"), error);
-    if (!grid) return error;
-    columns = grid->columns;
-    rows = grid->rows;
-    heights = std::move(grid->heights);
-    return "";
+    return loadTerrainAsset(engine().assetRoot(), name, columns, rows, heights);
 }
 
-bool TerrainCollider::valid() const {
+bool validTerrainGrid(int columns, int rows, Vec2 size, const std::vector<float>& heights) {
     if (columns < 2 || rows < 2 || !(size.x > 0) || !(size.y > 0)) return false;
     if (heights.size() != static_cast<size_t>(columns) * static_cast<size_t>(rows)) return false;
     return std::all_of(heights.begin(), heights.end(), [](float h) { return std::isfinite(h); });
 }
+
+bool TerrainCollider::valid() const { return validTerrainGrid(columns, rows, size, heights); }
 
 float TerrainCollider::sampleHeight(float x, float z) const {
     if (!valid()) return 0;
@@ -98,24 +85,26 @@ uint64_t TerrainCollider::shapeSignature() const {
     return hashValue(asBuilt ? m_dataHash : hashBytes(heights.data(), heights.size() * sizeof(float)), h);
 }
 
-void TerrainCollider::appendTriangles(TriangleSoup& out) const {
-    if (!valid()) return;
-    const Mat4 m = transform().localToWorld();
+void appendTerrainTriangles(const Mat4& toWorld, int columns, int rows, Vec2 size, const std::vector<float>& heights,
+                            TriangleSoup& out) {
     const float cellX = size.x / static_cast<float>(columns - 1), cellZ = size.y / static_cast<float>(rows - 1);
     const int base = static_cast<int>(out.vertices.size());
     for (int z = 0; z < rows; ++z)
         for (int x = 0; x < columns; ++x)
-            out.vertices.push_back(
-                Vec3(m * Vec4(static_cast<float>(x) * cellX,
-                              heights[static_cast<size_t>(z) * static_cast<size_t>(columns) + static_cast<size_t>(x)],
-                              static_cast<float>(z) * cellZ, 1)));
+            out.vertices.push_back(Vec3(
+                toWorld * Vec4(static_cast<float>(x) * cellX,
+                               heights[static_cast<size_t>(z) * static_cast<size_t>(columns) + static_cast<size_t>(x)],
+                               static_cast<float>(z) * cellZ, 1)));
     auto at = [&](int x, int z) { return base + z * columns + x; };
-    // Counter-clockwise seen from above, split along the shape's diagonal.
     for (int z = 0; z + 1 < rows; ++z)
         for (int x = 0; x + 1 < columns; ++x) {
             out.indices.insert(out.indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
             out.indices.insert(out.indices.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
         }
+}
+
+void TerrainCollider::appendTriangles(TriangleSoup& out) const {
+    if (valid()) appendTerrainTriangles(transform().localToWorld(), columns, rows, size, heights, out);
 }
 
 } // namespace platform::physics

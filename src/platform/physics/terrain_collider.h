@@ -37,4 +37,11 @@ private:
     uint64_t m_dataHash = hashBytes(nullptr, 0); ///< hash of every byte of m_data
 };
 
+/// True when a grid is usable: at least 2 × 2 samples, columns × rows finite heights and a positive size.
+bool validTerrainGrid(int columns, int rows, Vec2 size, const std::vector<float>& heights);
+/// A valid grid's surface placed by `toWorld`, counter-clockwise seen from above and split along the
+/// collision shape's diagonal; heights[z * columns + x] lies at (x, z) in cells of size / (samples - 1).
+void appendTerrainTriangles(const Mat4& toWorld, int columns, int rows, Vec2 size, const std::vector<float>& heights,
+                            TriangleSoup& out);
+
 } // namespace platform::physics

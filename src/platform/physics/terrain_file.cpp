@@ -2,6 +2,7 @@
 
 #include "platform/core/json_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -95,6 +96,25 @@ std::optional<HeightGrid> readHeightGrid(const std::filesystem::path& file, std:
     std::optional<HeightGrid> grid = parseHeightGrid(text, error);
     if (!grid) error = label + ": " + error;
     return grid;
+}
+
+std::string loadTerrainAsset(const std::filesystem::path& assetRoot, const std::string& name, int& columns, int& rows,
+                             std::vector<float>& heights) {
+    if (name.empty()) return "";
+    const bool safe = name.front() != '.' && name.find("..") == std::string::npos &&
+                      std::none_of(name.begin(), name.end(), [](char c) {
+                          return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+                      });
+    if (!safe)
+        return "expected the name of a file in terrains/ without .txt (no '/', '..', leading '.' or control character)";
+    if (assetRoot.empty()) return "terrain '" + name + "': no asset folder is set";
+    std::string error;
+    std::optional<HeightGrid> grid = readHeightGrid(assetRoot / "terrains" / (name + ".txt"), error);
+    if (!grid) return error;
+    columns = grid->columns;
+    rows = grid->rows;
+    heights = std::move(grid->heights);
+    return "";
 }
 
 } // namespace platform::physics

@@ -26,4 +26,9 @@ std::optional<HeightGrid> parseHeightGrid(const std::string& text, std::string& 
 /// Reads a terrain file (a regular file of at most 64 MiB); messages name the file.
 std::optional<HeightGrid> readHeightGrid(const std::filesystem::path& file, std::string& error);
 
+/// Reads the terrain called `name` (terrains/<name>.txt under `assetRoot`) into the three values; an error
+/// sentence, or "" (an empty name reads nothing). A name that is not a plain file name is refused.
+std::string loadTerrainAsset(const std::filesystem::path& assetRoot, const std::string& name, int& columns, int& rows,
+                             std::vector<float>& heights);
+
 } // namespace platform::physics

@@ -4,6 +4,7 @@
 #include "platform/core/transform.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_system.h"
+#include "platform/navigation/nav_mesh_terrain.h"
 #include "platform/navigation/register_types.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
@@ -143,6 +144,48 @@ TEST_F(Navigation, AnAgentThatHaltedAvoidsAnotherWhenItHeadsOffAgain) {
     EXPECT_GT(widest, 0.5f);
 }
 
+TEST_F(Navigation, AnAgentLongAtRestIsSeenByOneThatComesNearAndMovesWhenSentOff) {
+    // With and without more agents than the crowd's neighbour search takes (a row of them far away).
+    for (const int crowd : {0, 40}) {
+        std::string scene = R"({"name": "Rest", "objects": [
+            {"name": "Floor", "position": [0, -0.5, 0], "components": [
+                {"type": "BoxCollider", "fields": {"size": [44, 1, 44], "navMeshArea": "Walkable"}}]},
+            {"name": "Animal", "position": [-9, 0, 0.2], "components": [
+                {"type": "NavMeshAgent", "fields": {"speed": 3, "acceleration": 20}}]},
+            {"name": "Other", "position": [0, 0, 0], "components": [{"type": "NavMeshAgent"}]})";
+        for (int i = 0; i < crowd; ++i)
+            scene += R"(, {"name": "Far)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i - 20) +
+                     R"(, 0, 19], "components": [
+                {"type": "NavMeshAgent"}]})";
+        scene += "]}";
+        Engine e;
+        load(e, scene.c_str());
+        NavMeshAgent& a = agent(e);
+        NavMeshAgent& other = *e.find("Other")->getComponent<NavMeshAgent>();
+        for (int i = 0; i < 60; ++i)
+            e.frame(1.0f / 60);
+        const Vec3 rest = other.transform().position();
+        // Straight at the one at rest: it is seen and steered round (or pushed), never walked through.
+        ASSERT_TRUE(a.SetDestination(Vec3(9, 0, 0.2f)));
+        float closest = 100;
+        for (int i = 0; i < 60 * 8; ++i) {
+            e.frame(1.0f / 60);
+            closest = std::min(closest, glm::length(a.transform().position() - other.transform().position()));
+        }
+        EXPECT_NEAR(a.transform().position().x, 9, 0.6f) << crowd;
+        EXPECT_GT(closest, 0.9f) << crowd;
+        // Left alone again, then sent off: it goes.
+        const Vec3 before = other.transform().position();
+        for (int i = 0; i < 60; ++i)
+            e.frame(1.0f / 60);
+        EXPECT_EQ(other.transform().position(), before) << crowd;
+        ASSERT_TRUE(other.SetDestination(rest + Vec3(0, 0, -6)));
+        for (int i = 0; i < 60 * 4; ++i)
+            e.frame(1.0f / 60);
+        EXPECT_NEAR(other.transform().position().z, rest.z - 6, 0.3f) << crowd;
+    }
+}
+
 TEST_F(Navigation, AnObstacleAddedInPlayIsInTheNextBuild) {
     Engine e;
     load(e);
@@ -222,8 +265,73 @@ TEST_F(Navigation, AWalkableTriggerIsWalkedOnButNothingCollidesWithIt) {
     const auto path = nav.pathLength(Vec3(-6, 0, 0), Vec3(6, 0, 0));
     ASSERT_TRUE(path);
     EXPECT_NEAR(*path, 12.0f, 0.5f);
-    EXPECT_FALSE(physics::raycast(e, Vec3(0, 5, 0), Vec3(0, -1, 0), 10, physics::kAllLayers,
-                                  physics::QueryTriggers::Ignore));
+    EXPECT_FALSE(
+        physics::raycast(e, Vec3(0, 5, 0), Vec3(0, -1, 0), 10, physics::kAllLayers, physics::QueryTriggers::Ignore));
+}
+
+// A 20 × 20 hill of 4 × 4 samples at (-10, 0, -10), as the given component type with the given extra fields.
+std::string hillScene(const std::string& type, const std::string& extra) {
+    return R"({"name": "Hill", "objects": [
+        {"name": "Ground", "position": [-10, 0, -10], "components": [
+            {"type": ")" +
+           type + R"(", "fields": {"columns": 4, "rows": 4, "size": [20, 20], "navMeshArea": "Walkable", )" + extra +
+           R"("heights": [0, 0.2, 0.4, 0.3,  0.1, 0.5, 0.8, 0.4,  0, 0.6, 1, 0.5,  0, 0.1, 0.2, 0.1]}}]},
+        {"name": "Animal", "position": [-6, 0.5, 0], "components": [{"type": "NavMeshAgent"}]}]})";
+}
+
+TEST_F(Navigation, ATerrainSourceBuildsTheMeshOfTheSameTriggerTerrainWithoutBeingAPhysicsObject) {
+    Engine withCollider;
+    load(withCollider, hillScene("TerrainCollider", R"("isTrigger": true, )").c_str());
+    Engine withTerrain;
+    load(withTerrain, hillScene("NavMeshTerrain", "").c_str());
+    const NavMeshInput a = withCollider.system<NavMeshSystem>().collectInput();
+    const NavMeshInput b = withTerrain.system<NavMeshSystem>().collectInput();
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(a.vertices, b.vertices);
+    EXPECT_EQ(a.triangles, b.triangles);
+    EXPECT_EQ(a.areas, b.areas);
+    NavMeshSystem& nav = withTerrain.system<NavMeshSystem>();
+    EXPECT_EQ(nav.lastBuild().key, withCollider.system<NavMeshSystem>().lastBuild().key);
+    EXPECT_TRUE(nav.pathLength(Vec3(-6, 0.5f, 0), Vec3(6, 0.5f, 0)));
+
+    // Nothing of it is in the physics world: no collider, no hit even for a query that takes every layer and trigger.
+    EXPECT_TRUE(withTerrain.system<physics::PhysicsWorld>().colliders().empty());
+    EXPECT_FALSE(physics::raycast(withTerrain, Vec3(0, 5, 0), Vec3(0, -1, 0), 10, physics::kAllLayers,
+                                  physics::QueryTriggers::Collide));
+}
+
+TEST_F(Navigation, ATerrainSourceLeavingOrChangingItsAreaRebuildsTheMesh) {
+    Engine e;
+    load(e, hillScene("NavMeshTerrain", "").c_str());
+    NavMeshSystem& nav = e.system<NavMeshSystem>();
+    NavMeshTerrain& terrain = *e.find("Ground")->getComponent<NavMeshTerrain>();
+    ASSERT_TRUE(nav.hasMesh());
+    const uint64_t key = nav.lastBuild().key;
+
+    terrain.setEnabled(false);
+    e.frame(1.0f / 60);
+    EXPECT_FALSE(nav.hasMesh());
+    terrain.setEnabled(true);
+    e.frame(1.0f / 60);
+    EXPECT_TRUE(nav.hasMesh());
+    EXPECT_EQ(nav.lastBuild().key, key);
+
+    terrain.navMeshArea = physics::NavMeshArea::NotWalkable;
+    e.frame(1.0f / 60);
+    EXPECT_FALSE(nav.hasMesh());
+    EXPECT_NE(nav.lastBuild().key, key);
+    const int builds = nav.buildCount() + nav.cacheLoadCount();
+    e.frame(1.0f / 60);
+    EXPECT_EQ(nav.buildCount() + nav.cacheLoadCount(), builds) << "an unchanged terrain is not built again";
+
+    // A grid that cannot make a surface is refused by the loader.
+    Engine bad;
+    const Status s = bad.loadSceneText(
+        R"({"name": "Bad", "objects": [{"name": "Ground", "components": [
+            {"type": "NavMeshTerrain", "fields": {"columns": 2, "rows": 2, "size": [1, 1], "heights": [0, 0, 0]}}]}]})",
+        "bad.json");
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.error.find("NavMeshTerrain needs"), std::string::npos) << s.error;
 }
 
 TEST_F(Navigation, SecondLoadOfAnUnchangedSceneUsesTheCache) {
