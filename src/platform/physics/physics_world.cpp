@@ -6,6 +6,7 @@
 #include "platform/core/transform.h"
 #include "platform/physics/bullet_util.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/dynamics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/trigger_algorithms.h"
 
@@ -32,20 +33,6 @@ bool finitePose(const std::array<float, 7>& pose) {
 }
 
 Vec3 safeScale(Vec3 s) { return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z) ? s : Vec3(1); }
-
-// Bullet refreshes the bounds of every awake object each step, kinematic ones included, which never
-// sleep. Here only the bodies the simulation moves are refreshed: whatever game code moves gets new
-// bounds when PhysicsWorld syncs it.
-class DynamicsWorld final : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    void updateAabbs() override {
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* object = m_collisionObjects[i];
-            if (!object->isStaticOrKinematicObject() && object->isActive()) updateSingleAabb(object);
-        }
-    }
-};
 
 } // namespace
 
