@@ -65,14 +65,14 @@ NavMeshInput NavMeshSystem::collectInput() const {
     if (!world) return input;
     std::vector<physics::Collider*> sources;
     for (physics::Collider* c : world->colliders())
-        if (c->queryable() && c->navMeshArea != physics::NavMeshArea::Ignore) sources.push_back(c);
+        if (c->queryable() && c->navMeshArea() != physics::NavMeshArea::Ignore) sources.push_back(c);
     // Creation order keeps the input, and so the cache key, the same from run to run.
     std::sort(sources.begin(), sources.end(),
               [](const physics::Collider* a, const physics::Collider* b) { return a->serial() < b->serial(); });
     for (const physics::Collider* c : sources) {
         physics::TriangleSoup soup;
         c->appendTriangles(soup);
-        const bool walkable = c->navMeshArea == physics::NavMeshArea::Walkable;
+        const bool walkable = c->navMeshArea() == physics::NavMeshArea::Walkable;
         const int base = static_cast<int>(input.vertices.size() / 3);
         for (Vec3 v : soup.vertices)
             input.vertices.insert(input.vertices.end(), {v.x, v.y, v.z});

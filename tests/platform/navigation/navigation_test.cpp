@@ -154,8 +154,8 @@ TEST_F(Navigation, AnObstacleAddedInPlayIsInTheNextBuild) {
     GameObject& wall = e.createObject("Crossing");
     wall.transform().setPosition(Vec3(-5, 1, 0));
     auto& box = wall.addComponent<physics::BoxCollider>();
-    box.size = Vec3(10, 2, 1);
-    box.navMeshArea = physics::NavMeshArea::NotWalkable;
+    box.setSize(Vec3(10, 2, 1));
+    box.setNavMeshArea(physics::NavMeshArea::NotWalkable);
     ASSERT_TRUE(nav.ensureBuilt());
     const auto after = nav.pathLength(Vec3(-6, 0, -8), Vec3(-6, 0, 8));
     ASSERT_TRUE(after);
@@ -222,8 +222,8 @@ TEST_F(Navigation, AWalkableTriggerIsWalkedOnButNothingCollidesWithIt) {
     const auto path = nav.pathLength(Vec3(-6, 0, 0), Vec3(6, 0, 0));
     ASSERT_TRUE(path);
     EXPECT_NEAR(*path, 12.0f, 0.5f);
-    EXPECT_FALSE(physics::raycast(e, Vec3(0, 5, 0), Vec3(0, -1, 0), 10, physics::kAllLayers,
-                                  physics::QueryTriggers::Ignore));
+    EXPECT_FALSE(
+        physics::raycast(e, Vec3(0, 5, 0), Vec3(0, -1, 0), 10, physics::kAllLayers, physics::QueryTriggers::Ignore));
 }
 
 TEST_F(Navigation, SecondLoadOfAnUnchangedSceneUsesTheCache) {
