@@ -150,7 +150,8 @@ void PhysicsWorld::reconcileCollider(Collider& c) {
 
 void PhysicsWorld::reconcile() {
     // Field edits made since the last step: shapes, trigger flags, body settings. Only the colliders
-    // told of a change and those compared every step are looked at, in the order of the list.
+    // told of a change and those compared every step are looked at, in the order of m_colliders, so
+    // shapes are rebuilt in the order they were when every collider was looked at.
     m_recent.clear();
     std::vector<Collider*>& visit = m_reconcileScratch;
     visit.assign(m_compared.begin(), m_compared.end());
