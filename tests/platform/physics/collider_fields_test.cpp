@@ -119,4 +119,22 @@ TEST(ColliderFields, ACopyOfAnObjectTakesItsShapeFields) {
     EXPECT_NEAR(topUnderneath(e), 2, 1e-4f);
 }
 
+// Terrains are edited in place, so they are compared at every step whatever left the world before them.
+TEST(ColliderFields, AnInPlaceEditStillAppliesAfterOtherComparedCollidersLeave) {
+    Engine e;
+    auto flat = [](float, float) { return 0.0f; };
+    TerrainCollider& first = addTerrain(e, Vec3(-20, 0, -20), 3, 8, flat);
+    TerrainCollider& edited = addTerrain(e, Vec3(-4, 0, -4), 3, 8, flat);
+    TerrainCollider& last = addTerrain(e, Vec3(12, 0, 12), 3, 8, flat);
+    steps(e, 2);
+    e.destroyImmediate(first.gameObject()); // the last one takes its place among the compared
+    steps(e, 1);
+    e.destroyImmediate(last.gameObject());
+    steps(e, 1);
+    ASSERT_NEAR(topUnderneath(e), 0, 1e-4f);
+    edited.heights[4] = 3; // the middle sample, under kAbove
+    steps(e, 1);
+    EXPECT_NEAR(topUnderneath(e), 3, 1e-3f);
+}
+
 } // namespace
