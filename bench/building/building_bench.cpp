@@ -57,7 +57,7 @@ struct Island {
         platform::GameObject& ground = engine.createObject("BenchGround");
         ground.setLayer(10);
         ground.transform().setPosition({30, kVillageY - 0.5f, 60});
-        ground.addComponent<platform::physics::BoxCollider>().size = {80, 1, 80};
+        ground.addComponent<platform::physics::BoxCollider>().setSize({80, 1, 80});
         eye = &engine.createObject("BenchEye");
         eye->transform().setPosition({20, kVillageY + 5, 36});
         building->cam = &eye->transform();

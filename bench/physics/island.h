@@ -32,7 +32,7 @@ inline void buildIsland(platform::Engine& e) {
             const float bumps = 0.6f * std::sin(fx * 0.21f) * std::cos(fz * 0.17f);
             t.heights[static_cast<size_t>(z * n + x)] = hill + bumps;
         }
-    t.navMeshArea = NavMeshArea::Walkable;
+    t.setNavMeshArea(NavMeshArea::Walkable);
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-45, 45), size(0.6f, 2.5f);
     for (int i = 0; i < 60; ++i) {
@@ -41,8 +41,8 @@ inline void buildIsland(platform::Engine& e) {
         rock.transform().setPosition(Vec3(x, t.sampleHeight(x + 100, z + 100) + 1, z));
         rock.transform().setEulerAngles(Vec3(0, pos(rng) * 4, 0));
         auto& b = rock.addComponent<BoxCollider>();
-        b.size = Vec3(size(rng), 2 + size(rng), size(rng));
-        b.navMeshArea = NavMeshArea::NotWalkable;
+        b.setSize(Vec3(size(rng), 2 + size(rng), size(rng)));
+        b.setNavMeshArea(NavMeshArea::NotWalkable);
     }
 }
 

@@ -64,9 +64,9 @@ void scatter(Engine& e, int count) {
         o.transform().setPosition(Vec3(pos(rng), h(rng), pos(rng)));
         o.setLayer(i % 8);
         if (i % 3)
-            o.addComponent<BoxCollider>().size = Vec3(s(rng), s(rng), s(rng));
+            o.addComponent<BoxCollider>().setSize(Vec3(s(rng), s(rng), s(rng)));
         else
-            o.addComponent<SphereCollider>().radius = s(rng) * 0.5f;
+            o.addComponent<SphereCollider>().setRadius(s(rng) * 0.5f);
     }
 }
 
@@ -150,13 +150,13 @@ double stepOnce(int tiles) {
         const float x0 = static_cast<float>(t) * 30;
         GameObject& floor = e.createObject("Floor");
         floor.transform().setPosition(Vec3(x0, -0.5f, 0));
-        floor.addComponent<BoxCollider>().size = Vec3(30, 1, 30);
+        floor.addComponent<BoxCollider>().setSize(Vec3(30, 1, 30));
         for (int i = 0; i < 50; ++i) {
             GameObject& o = e.createObject("Crate");
             const int column = i % 10, layer = i / 10; // a 10-wide stack, five boxes high
             o.transform().setPosition(Vec3(x0 + static_cast<float>(column) * 1.5f - 7,
                                            1 + static_cast<float>(layer) * 1.2f, static_cast<float>(i % 7) * 0.3f));
-            o.addComponent<BoxCollider>().size = Vec3(1);
+            o.addComponent<BoxCollider>().setSize(Vec3(1));
             o.addComponent<Rigidbody>();
         }
     }
@@ -188,8 +188,8 @@ double crowdOnce(int agents) {
         GameObject& floor = e.createObject("Floor");
         floor.transform().setPosition(Vec3(0, -0.5f, 0));
         auto& box = floor.addComponent<BoxCollider>();
-        box.size = Vec3(side, 1, side);
-        box.navMeshArea = NavMeshArea::Walkable;
+        box.setSize(Vec3(side, 1, side));
+        box.setNavMeshArea(NavMeshArea::Walkable);
         std::mt19937 rng(5);
         std::uniform_real_distribution<float> pos(-side / 2 + 1, side / 2 - 1);
         std::vector<NavMeshAgent*> list;

@@ -78,7 +78,7 @@ void BoxAir::Hook() {
 
 void BoxAir::Unhook() {
     isHook = false;
-    if (rb && isFly && !(col && col->isTrigger)) {
+    if (rb && isFly && !(col && col->isTrigger())) {
         rb->isKinematic = false;
         rb->useGravity = true;
     }
@@ -89,7 +89,7 @@ void BoxAir::freeze() {
         rb->isKinematic = true;
         rb->useGravity = false;
     }
-    if (col) col->isTrigger = true;
+    if (col) col->setTrigger(true);
     if (chute) chute->setActive(false);
 }
 

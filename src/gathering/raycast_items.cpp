@@ -98,7 +98,7 @@ void RaycastItems::lookAt() {
     platform::GameObject& o = *hit->gameObject;
     const bool door = isDoor(o);
     if (door) {
-        const bool open = hit->collider && hit->collider->isTrigger;
+        const bool open = hit->collider && hit->collider->isTrigger();
         show(closeButton, open);
         show(doorButton, !open);
     } else {
@@ -192,8 +192,8 @@ platform::Routine RaycastItems::OpenDoorCor() {
         canOpen = true;
         co_return;
     }
-    collider->isTrigger = !collider->isTrigger;
-    const bool open = collider->isTrigger;
+    collider->setTrigger(!collider->isTrigger());
+    const bool open = collider->isTrigger();
     const platform::Quat a = platform::quatFromEuler({0, open ? 0.0f : kOpenAngle, 0});
     const platform::Quat b = platform::quatFromEuler({0, open ? kOpenAngle : 0.0f, 0});
     float t = 0;

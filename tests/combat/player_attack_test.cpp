@@ -266,8 +266,8 @@ TEST_F(PlayerAttackTest, ATaggedObjectWithoutItsComponentIsAMiss) {
 TEST_F(PlayerAttackTest, TheSwingLooksPastTheHandsOwnColliderAndLeavesItAsItWas) {
     // A collider on the hand's object, across the view: the swing still reaches block A behind it.
     auto& own = world.object("Player/Camera").addComponent<physics::SphereCollider>();
-    own.center = Vec3(0, 0, 1);
-    own.radius = 0.5f;
+    own.setCenter(Vec3(0, 0, 1));
+    own.setRadius(0.5f);
     world.frames(1);
     swing();
     EXPECT_EQ(hand().healthEnemy, 5);
@@ -375,8 +375,8 @@ TEST_F(PlayerAttackTest, ACastFreezesThePlayerForItsLengthAndLandsAFishOnlyOverT
     water.setLayer(4);
     water.transform().setPosition(Vec3(0, 1.8f, 20));
     auto& box = water.addComponent<physics::BoxCollider>();
-    box.size = Vec3(20, 4, 1);
-    box.isTrigger = true;
+    box.setSize(Vec3(20, 4, 1));
+    box.setTrigger(true);
     constexpr int kCasts = 40;
     for (int cast = 0; cast < kCasts; ++cast) {
         press();

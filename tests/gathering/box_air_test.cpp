@@ -39,7 +39,7 @@ TEST(BoxAir, FallsIntoTheSeaIsDrawnUpAndBobsTwoSecondsAfterSinkingBelowOneAndAHa
     ASSERT_GT(sank, 0);
     EXPECT_GE(floated - sank, 2.0f);
     EXPECT_LE(floated - sank, 2.0f + 6 * kDt);
-    EXPECT_TRUE(s.world.object("Air").getComponent<platform::physics::Collider>()->isTrigger);
+    EXPECT_TRUE(s.world.object("Air").getComponent<platform::physics::Collider>()->isTrigger());
     EXPECT_TRUE(s.world.object("Air").getComponent<platform::physics::Rigidbody>()->isKinematic);
     EXPECT_FALSE(s.world.object("Air/Chute").activeSelf());
     EXPECT_GT(t.position().y, -0.2f); // nearly up at 0.05 after two seconds of the pull

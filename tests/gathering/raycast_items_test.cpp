@@ -146,7 +146,7 @@ TEST_F(RaycastItemsTest, TakingAChestPaysOnceAndTheSeaweedGoesIntoTheBackpack) {
     GameObject& weed = *world.engine().instantiate(world.object("Weed"), Vec3(0, 0, 2.6f), Quat(1, 0, 0, 0));
     weed.setActive(true);
     weed.setTag("Seaweed");
-    weed.addComponent<physics::BoxCollider>().size = {1, 1, 1};
+    weed.addComponent<physics::BoxCollider>().setSize({1, 1, 1});
     pass();
     ASSERT_TRUE(shown("Weed"));
     look->TakeWeed();
@@ -180,11 +180,11 @@ TEST_F(RaycastItemsTest, ADoorOpensAndClosesOneTurnAtATime) {
     pass();
     EXPECT_TRUE(shown("Door"));
     look->OpenDoor();
-    EXPECT_TRUE(collider->isTrigger) << "passable from the start of the turn";
+    EXPECT_TRUE(collider->isTrigger()) << "passable from the start of the turn";
     world.seconds(0.5f);
     EXPECT_FALSE(look->canOpenDoor());
     look->OpenDoor(); // mid-turn: ignored
-    EXPECT_TRUE(collider->isTrigger);
+    EXPECT_TRUE(collider->isTrigger());
     world.seconds(0.6f);
     EXPECT_TRUE(look->canOpenDoor());
     EXPECT_NEAR(eulerFromQuat(leaf.localRotation()).y, 270, 1.0f);
@@ -193,7 +193,7 @@ TEST_F(RaycastItemsTest, ADoorOpensAndClosesOneTurnAtATime) {
     EXPECT_FALSE(shown("Door"));
     look->OpenDoor();
     world.seconds(1.1f);
-    EXPECT_FALSE(collider->isTrigger);
+    EXPECT_FALSE(collider->isTrigger());
     EXPECT_NEAR(glm::angle(leaf.localRotation()), 0, 0.02f);
 }
 

@@ -17,8 +17,8 @@ protected:
         GameObject& water = engine().createObject("Water");
         water.transform().setPosition(Vec3(0, 0, 20));
         auto& box = water.addComponent<physics::BoxCollider>();
-        box.size = Vec3(4);
-        box.isTrigger = true;
+        box.setSize(Vec3(4));
+        box.setTrigger(true);
         water.addComponent<game::WaterSystem>();
         ball("Swimmer", "Player");
         ball("Crate", "Box");
@@ -28,7 +28,7 @@ protected:
         GameObject& o = engine().createObject(name);
         o.setTag(tag);
         o.transform().setPosition(Vec3(10, 0, 20));
-        o.addComponent<physics::SphereCollider>().radius = 0.5f;
+        o.addComponent<physics::SphereCollider>().setRadius(0.5f);
         o.addComponent<physics::Rigidbody>().isKinematic = true;
     }
     void moveTo(const char* name, Vec3 p) {

@@ -79,6 +79,10 @@ namespace detail {
 
 Json writeValue(const ValueType* type, const void* value) { return type->toJson(value); }
 
+Status readValue(const ValueType* type, void* value, const Json& json, ReadContext& ctx) {
+    return type->fromJson(value, json, ctx);
+}
+
 namespace {
 
 // A small value type defined by three functions.

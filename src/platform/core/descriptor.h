@@ -21,6 +21,8 @@ namespace detail {
 /// `type->toJson(value)` kept out of line: inlined into getters, GCC 12 speculates the call onto
 /// every ValueType it knows and warns about bounds that cannot be reached.
 Json writeValue(const ValueType* type, const void* value);
+/// `type->fromJson(value, json, ctx)` kept out of line for the same reason, for setters.
+Status readValue(const ValueType* type, void* value, const Json& json, ReadContext& ctx);
 
 template <class T> uint8_t hookMask() {
     uint8_t m = 0;
@@ -93,7 +95,7 @@ public:
         Member m = readOnly(std::move(name), getter);
         m.set = [setter](void* o, const Json& j, ReadContext& ctx) {
             P value{};
-            Status s = valueType<P>()->fromJson(&value, j, ctx);
+            Status s = detail::readValue(valueType<P>(), &value, j, ctx);
             if (s.ok()) (static_cast<T*>(o)->*setter)(value);
             return s;
         };

@@ -94,14 +94,14 @@ NavMeshInput NavMeshSystem::collectInput() const {
     if (auto* world = engine().findSystem<physics::PhysicsWorld>()) {
         std::vector<physics::Collider*> sources;
         for (physics::Collider* c : world->colliders())
-            if (c->queryable() && c->navMeshArea != physics::NavMeshArea::Ignore) sources.push_back(c);
+            if (c->queryable() && c->navMeshArea() != physics::NavMeshArea::Ignore) sources.push_back(c);
         // Creation order keeps the input, and so the cache key, the same from run to run.
         std::sort(sources.begin(), sources.end(),
                   [](const physics::Collider* a, const physics::Collider* b) { return a->serial() < b->serial(); });
         for (const physics::Collider* c : sources) {
             physics::TriangleSoup soup;
             c->appendTriangles(soup);
-            appendSource(input, soup, c->navMeshArea);
+            appendSource(input, soup, c->navMeshArea());
         }
     }
     for (const NavMeshTerrain* t : m_terrains) {

@@ -17,7 +17,7 @@ uint64_t g_nextSerial = 1;
 }
 
 uint64_t hashBytes(const void* data, size_t size, uint64_t seed) {
-    // Eight bytes a step: every physics step compares each collider's signature with its shape's.
+    // Eight bytes a step: meshes and terrains are compared with their built shapes at every physics step.
     constexpr uint64_t kPrime = 1099511628211ull;
     uint64_t h = seed;
     const auto* p = static_cast<const unsigned char*>(data);
@@ -89,7 +89,20 @@ Collider::~Collider() {
 }
 
 void Collider::describe(Descriptor<Collider>& d) {
-    d.field("isTrigger", &Collider::isTrigger).field("navMeshArea", &Collider::navMeshArea);
+    d.property("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
+        .copiedIntoClones()
+        .property("navMeshArea", &Collider::navMeshArea, &Collider::setNavMeshArea)
+        .copiedIntoClones();
+}
+
+void Collider::setTrigger(bool trigger) { writeField(m_isTrigger, trigger); }
+
+void Collider::setNavMeshArea(NavMeshArea area) { writeField(m_navMeshArea, area); }
+
+void Collider::fieldsChanged() {
+    if (m_fieldsChanged || !m_world || !m_registered) return;
+    m_fieldsChanged = true;
+    m_world->m_fieldsChanged.emplace_back(this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -58,9 +58,11 @@ public:
     ~Collider() override;
     static void describe(Descriptor<Collider>& d);
 
-    bool isTrigger = false;
+    bool isTrigger() const { return m_isTrigger; }
+    void setTrigger(bool trigger);
     /// Read when the navigation mesh is built; see NavMeshArea.
-    NavMeshArea navMeshArea = NavMeshArea::Ignore;
+    NavMeshArea navMeshArea() const { return m_navMeshArea; }
+    void setNavMeshArea(NavMeshArea area);
 
     /// The rigid body this collider moves with (one on the same object), if any.
     Rigidbody* attachedRigidbody() const;
@@ -84,6 +86,18 @@ protected:
     virtual ShapeBuild buildShape(Vec3 scale) = 0;
     /// A value that changes when a scene-settable shape field changes.
     virtual uint64_t shapeSignature() const = 0;
+    /// Whether the world compares the shape's fields with the built shape at every step, as for fields
+    /// that can be edited in place; a collider whose fields all have setters calling fieldsChanged()
+    /// is looked at only after such a call.
+    virtual bool comparesFieldsEveryStep() const { return true; }
+    /// Called by the setters of the fields the shape is built from: the world applies them at its next step.
+    void fieldsChanged();
+    /// Writes a field the world reads at its next step; writing the value it holds changes nothing.
+    template <class T> void writeField(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        fieldsChanged();
+    }
     /// A character controller is swept, not simulated; the world treats it apart.
     virtual bool isController() const { return false; }
     /// Where the shape sits: world position and rotation of the shape's origin.
@@ -98,6 +112,8 @@ private:
     void leaveSystem(PhysicsWorld& world) override;
     void dropFromSystem(PhysicsWorld& world) override;
 
+    bool m_isTrigger = false;
+    NavMeshArea m_navMeshArea = NavMeshArea::Ignore;
     PhysicsWorld* m_world = nullptr;
     std::unique_ptr<btCollisionShape> m_shape;
     std::unique_ptr<btCollisionObject> m_ownObject; ///< used when no rigid body carries the shape
@@ -119,8 +135,10 @@ private:
     bool m_registered = false;
     bool m_pendingRemoval = false;
     int m_slot = -1;
-    int m_group = -1;     ///< index of the group of its scene root in the world
-    int m_groupSlot = -1; ///< index in that group
+    int m_group = -1;             ///< index of the group of its scene root in the world
+    int m_groupSlot = -1;         ///< index in that group
+    int m_comparedSlot = -1;      ///< index among the colliders compared every step, or -1
+    bool m_fieldsChanged = false; ///< waiting in the world's list of colliders to look at
 };
 
 /// Combines values into a 64-bit signature (FNV-1a over their bytes).

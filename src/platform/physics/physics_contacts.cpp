@@ -112,7 +112,7 @@ void PhysicsWorld::gatherContacts() {
         Collider* c1 = colliderOf(m->getBody1());
         if (!c0 || !c1 || c0 == c1 || !c0->queryable() || !c1->queryable()) continue;
         if (&c0->gameObject() == &c1->gameObject()) continue;
-        const bool trigger = c0->isTrigger || c1->isTrigger;
+        const bool trigger = c0->isTrigger() || c1->isTrigger();
         if (!trigger) {
             // Collisions are reported for moving bodies only, never for a controller (it has its hit hook).
             if (c0->isController() || c1->isController()) continue;

@@ -6,6 +6,7 @@
 #include "platform/core/transform.h"
 #include "platform/physics/bullet_util.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/dynamics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/trigger_algorithms.h"
 
@@ -32,44 +33,6 @@ bool finitePose(const std::array<float, 7>& pose) {
 }
 
 Vec3 safeScale(Vec3 s) { return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z) ? s : Vec3(1); }
-
-// Bullet refreshes the bounds of every awake object each step, kinematic ones included, which never
-// sleep. Here only the bodies the simulation moves are refreshed: whatever game code moves gets new
-// bounds when PhysicsWorld syncs it.
-class DynamicsWorld final : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    void updateAabbs() override {
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* object = m_collisionObjects[i];
-            if (!object->isStaticOrKinematicObject() && object->isActive()) updateSingleAabb(object);
-        }
-    }
-    void addRigidBody(btRigidBody* body) override {
-        btDiscreteDynamicsWorld::addRigidBody(body);
-        if (body->getCollisionShape()) m_rigidBodies.push_back(body);
-    }
-    void addRigidBody(btRigidBody* body, int group, int mask) override {
-        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-        if (body->getCollisionShape()) m_rigidBodies.push_back(body);
-    }
-    void removeRigidBody(btRigidBody* body) override {
-        m_rigidBodies.remove(body);
-        btDiscreteDynamicsWorld::removeRigidBody(body);
-    }
-    // Bullet walks every object, static ones too, to find the kinematic bodies and work out their
-    // velocities from their last move.
-    void saveKinematicState(btScalar timeStep) override {
-        for (int i = 0; i < m_rigidBodies.size(); ++i) {
-            btRigidBody* body = m_rigidBodies[i];
-            if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
-                body->saveKinematicState(timeStep);
-        }
-    }
-
-private:
-    btAlignedObjectArray<btRigidBody*> m_rigidBodies; ///< in the world, in no particular order
-};
 
 } // namespace
 
@@ -122,9 +85,12 @@ PhysicsWorld::~PhysicsWorld() {
         c->m_queryable = false;
         c->m_slot = -1;
         c->m_group = c->m_groupSlot = -1;
+        c->m_comparedSlot = -1;
     }
     for (const Ref<Collider>& r : m_pendingRemovals)
         if (Collider* c = r.get()) c->m_world = nullptr;
+    for (const Ref<Collider>& r : m_fieldsChanged)
+        if (Collider* c = r.get()) c->m_fieldsChanged = false;
 }
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* object) {
@@ -180,15 +146,15 @@ void PhysicsWorld::processPendingRemovals() {
 
 void PhysicsWorld::reconcileCollider(Collider& c) {
     if (!c.m_registered) return;
-    if (c.navMeshArea != c.m_appliedNavArea) {
-        c.m_appliedNavArea = c.navMeshArea;
+    if (c.m_navMeshArea != c.m_appliedNavArea) {
+        c.m_appliedNavArea = c.m_navMeshArea;
         ++m_navigationEpoch;
     }
     if (c.shapeSignature() != c.m_appliedSignature) {
         removeFromWorld(c);
         buildShape(c);
         insertCollider(c);
-    } else if (c.isTrigger != c.m_appliedTrigger) {
+    } else if (c.m_isTrigger != c.m_appliedTrigger) {
         if (c.m_body) {
             applyBodySettings(*c.m_body);
         } else if (c.m_object) {
@@ -199,18 +165,29 @@ void PhysicsWorld::reconcileCollider(Collider& c) {
 }
 
 void PhysicsWorld::reconcile() {
-    // Field edits made since the last step: shapes, trigger flags, body settings.
+    // Field edits made since the last step: shapes, trigger flags, body settings. Only the colliders
+    // told of a change and those compared every step are looked at, in the order of m_colliders, so
+    // shapes are rebuilt in the order they were when every collider was looked at.
     m_recent.clear();
-    for (size_t i = 0; i < m_colliders.size(); ++i) {
-        Collider& c = *m_colliders[i];
-        reconcileCollider(c);
-        if (!c.m_shapeError.empty()) {
-            log::error(c.m_shapeError);
-            c.m_shapeError.clear();
+    std::vector<Collider*>& visit = m_reconcileScratch;
+    visit.assign(m_compared.begin(), m_compared.end());
+    for (const Ref<Collider>& r : m_fieldsChanged) {
+        Collider* c = r.get();
+        if (!c) continue;
+        c->m_fieldsChanged = false;
+        if (c->m_registered && c->m_comparedSlot < 0) visit.push_back(c);
+    }
+    m_fieldsChanged.clear();
+    std::sort(visit.begin(), visit.end(), [](const Collider* a, const Collider* b) { return a->m_slot < b->m_slot; });
+    for (Collider* c : visit) {
+        reconcileCollider(*c);
+        if (!c->m_shapeError.empty()) {
+            log::error(c->m_shapeError);
+            c->m_shapeError.clear();
         }
     }
     for (Rigidbody* rb : m_bodies) {
-        const bool trigger = rb->m_collider && rb->m_collider->isTrigger;
+        const bool trigger = rb->m_collider && rb->m_collider->m_isTrigger;
         if (rb->mass != rb->m_appliedMass || rb->drag != rb->m_appliedDrag ||
             rb->angularDrag != rb->m_appliedAngularDrag || rb->useGravity != rb->m_appliedGravity ||
             rb->isKinematic != rb->m_appliedKinematic || rb->freezeRotation != rb->m_appliedFreeze ||
@@ -350,8 +327,8 @@ void PhysicsWorld::writeBack() {
 
 void PhysicsWorld::enableCollider(Collider& c) {
     c.m_queryable = true;
-    c.m_appliedNavArea = c.navMeshArea;
-    if (c.navMeshArea != NavMeshArea::Ignore) ++m_navigationEpoch;
+    c.m_appliedNavArea = c.m_navMeshArea;
+    if (c.m_navMeshArea != NavMeshArea::Ignore) ++m_navigationEpoch;
     if (c.m_registered) {
         // Re-enabled before the next step: it never left the Bullet world.
         c.m_pendingRemoval = false;
@@ -360,6 +337,10 @@ void PhysicsWorld::enableCollider(Collider& c) {
     c.m_registered = true;
     c.m_slot = static_cast<int>(m_colliders.size());
     m_colliders.push_back(&c);
+    if (c.comparesFieldsEveryStep()) {
+        c.m_comparedSlot = static_cast<int>(m_compared.size());
+        m_compared.push_back(&c);
+    }
     joinGroup(c);
     m_recent.emplace_back(&c);
     buildShape(c);
@@ -367,7 +348,7 @@ void PhysicsWorld::enableCollider(Collider& c) {
 }
 
 void PhysicsWorld::disableCollider(Collider& c) {
-    if (c.m_queryable && c.navMeshArea != NavMeshArea::Ignore) ++m_navigationEpoch;
+    if (c.m_queryable && c.m_navMeshArea != NavMeshArea::Ignore) ++m_navigationEpoch;
     c.m_queryable = false;
     if (!c.m_registered || c.m_pendingRemoval) return;
     c.m_pendingRemoval = true;
@@ -375,7 +356,7 @@ void PhysicsWorld::disableCollider(Collider& c) {
 }
 
 void PhysicsWorld::destroyCollider(Collider& c) {
-    if (c.m_queryable && c.navMeshArea != NavMeshArea::Ignore) ++m_navigationEpoch;
+    if (c.m_queryable && c.m_navMeshArea != NavMeshArea::Ignore) ++m_navigationEpoch;
     c.m_queryable = false;
     c.m_pendingRemoval = false;
     if (!c.m_registered) return;
@@ -391,6 +372,12 @@ void PhysicsWorld::unregister(Collider& c) {
     m_colliders[static_cast<size_t>(slot)]->m_slot = slot;
     m_colliders.pop_back();
     c.m_slot = -1;
+    if (const int compared = c.m_comparedSlot; compared >= 0) {
+        m_compared[static_cast<size_t>(compared)] = m_compared.back();
+        m_compared[static_cast<size_t>(compared)]->m_comparedSlot = compared;
+        m_compared.pop_back();
+        c.m_comparedSlot = -1;
+    }
     leaveGroup(c);
     c.m_registered = false;
 }
@@ -403,10 +390,12 @@ void PhysicsWorld::buildShape(Collider& c) {
     c.m_offset = built.offset;
     c.m_appliedScale = scale;
     c.m_appliedSignature = c.shapeSignature();
+    // The error is logged by the next step's look at the collider.
+    if (!c.m_shapeError.empty()) c.fieldsChanged();
 }
 
 void PhysicsWorld::insertCollider(Collider& c) {
-    c.m_appliedTrigger = c.isTrigger;
+    c.m_appliedTrigger = c.m_isTrigger;
     if (!c.m_shape) return; // an unusable shape (already reported) stays out of the world
     if (!c.isController()) {
         if (auto* rb = c.gameObject().getComponent<Rigidbody>(); rb && rb->m_world == this && !rb->m_collider) {
@@ -423,7 +412,7 @@ void PhysicsWorld::insertCollider(Collider& c) {
         flags = btCollisionObject::CF_KINEMATIC_OBJECT;
         object.setActivationState(DISABLE_DEACTIVATION);
     }
-    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (c.m_isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
     auto [p, q] = c.shapePose();
     c.m_pose = packPose(p, q);
@@ -431,7 +420,7 @@ void PhysicsWorld::insertCollider(Collider& c) {
     object.setWorldTransform(toBt(p, q));
     object.setInterpolationWorldTransform(object.getWorldTransform());
     c.m_object = &object;
-    addObject(object, c.isTrigger, c.isController(), true);
+    addObject(object, c.m_isTrigger, c.isController(), true);
 }
 
 void PhysicsWorld::addObject(btCollisionObject& object, bool trigger, bool controller, bool isStatic) {
@@ -538,7 +527,7 @@ void PhysicsWorld::applyBodySettings(Rigidbody& rb) {
     removeBodyFromWorld(rb);
     btRigidBody& body = *rb.m_body;
     Collider* c = rb.m_collider;
-    const bool trigger = c && c->isTrigger;
+    const bool trigger = c && c->m_isTrigger;
     const float mass = rb.mass > 0 && std::isfinite(rb.mass) ? rb.mass : 1e-3f;
     btVector3 inertia(0, 0, 0);
     btCollisionShape* shape = body.getCollisionShape();
@@ -568,7 +557,7 @@ void PhysicsWorld::applyBodySettings(Rigidbody& rb) {
     rb.m_appliedKinematic = rb.isKinematic;
     rb.m_appliedFreeze = rb.freezeRotation;
     rb.m_appliedTrigger = trigger;
-    if (c) c->m_appliedTrigger = c->isTrigger;
+    if (c) c->m_appliedTrigger = c->m_isTrigger;
 
     int group = kDynamic, mask = kAll;
     if (!c)

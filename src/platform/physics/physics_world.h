@@ -193,6 +193,10 @@ private:
     std::vector<Rigidbody*> m_bodies;
     std::vector<Ref<Collider>> m_pendingRemovals;
     std::vector<Ref<Collider>> m_recent; ///< enabled since the last step: fields checked before queries
+    /// The colliders whose fields are compared at every step (see Collider::comparesFieldsEveryStep).
+    std::vector<Collider*> m_compared;
+    std::vector<Ref<Collider>> m_fieldsChanged; ///< told of a field change since the last step
+    std::vector<Collider*> m_reconcileScratch;
     std::map<PairKey, Pair> m_pairs;
     std::vector<Event> m_events;
     std::vector<Touch> m_touchScratch;

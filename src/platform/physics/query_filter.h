@@ -20,7 +20,7 @@ struct QueryFilter {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         Collider* c = PhysicsWorld::colliderOf(object);
         if (!c || c == ignore || !c->queryable()) return nullptr;
-        if (triggers == QueryTriggers::Ignore && c->isTrigger) return nullptr;
+        if (triggers == QueryTriggers::Ignore && c->isTrigger()) return nullptr;
         if (mask != kAllLayers && !layerInMask(c->gameObject().layer(), mask)) return nullptr;
         return c;
     }

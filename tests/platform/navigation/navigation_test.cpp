@@ -197,8 +197,8 @@ TEST_F(Navigation, AnObstacleAddedInPlayIsInTheNextBuild) {
     GameObject& wall = e.createObject("Crossing");
     wall.transform().setPosition(Vec3(-5, 1, 0));
     auto& box = wall.addComponent<physics::BoxCollider>();
-    box.size = Vec3(10, 2, 1);
-    box.navMeshArea = physics::NavMeshArea::NotWalkable;
+    box.setSize(Vec3(10, 2, 1));
+    box.setNavMeshArea(physics::NavMeshArea::NotWalkable);
     ASSERT_TRUE(nav.ensureBuilt());
     const auto after = nav.pathLength(Vec3(-6, 0, -8), Vec3(-6, 0, 8));
     ASSERT_TRUE(after);

@@ -88,7 +88,7 @@ TEST(CharacterController, ClimbsGentleSlopesAndLowStepsOnly) {
             const float a = glm::radians(c.slopeDegrees);
             ramp.transform().setPosition(Vec3(2 + 5 * std::cos(a), 5 * std::sin(a) - 0.5f / std::cos(a), 0));
             ramp.transform().setEulerAngles(Vec3(0, 0, c.slopeDegrees));
-            ramp.addComponent<BoxCollider>().size = Vec3(10, 1, 10);
+            ramp.addComponent<BoxCollider>().setSize(Vec3(10, 1, 10));
         } else {
             addBox(b.engine, "Step", Vec3(5, c.stepHeight / 2, 0), Vec3(6, c.stepHeight, 10));
         }

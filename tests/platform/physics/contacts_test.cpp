@@ -156,7 +156,7 @@ TEST(Contacts, RestingPairsKeepTheirContactUntilEitherSideMoves) {
             // Rises by 0.5 a unit northwards: 5 under the ball, its bounds 0 to 10 high.
             TerrainCollider& land =
                 addTerrain(s.engine, Vec3(-10, 0, -10), 9, 20, [](float, float z) { return z * 0.5f; });
-            land.isTrigger = true;
+            land.setTrigger(true);
             other = &land;
             rest = Vec3(0, 5.2f, 0);
             ballAway = Vec3(0, 7, 0);
@@ -265,7 +265,7 @@ TEST(Contacts, FlippingTheTriggerFlagLetsABodyThrough) {
     ball.gameObject().addComponent<Rigidbody>();
     steps(e, 60);
     EXPECT_GT(ball.transform().position().y, 0.2f);
-    door.isTrigger = true;
+    door.setTrigger(true);
     steps(e, 60);
     EXPECT_LT(ball.transform().position().y, -1.0f);
 }

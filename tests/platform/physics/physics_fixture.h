@@ -25,8 +25,8 @@ inline BoxCollider& addBox(Engine& e, const std::string& name, Vec3 position, Ve
     o.setLayer(layer);
     o.transform().setPosition(position);
     auto& box = o.addComponent<BoxCollider>();
-    box.size = size;
-    box.isTrigger = trigger;
+    box.setSize(size);
+    box.setTrigger(trigger);
     return box;
 }
 
@@ -35,8 +35,8 @@ inline SphereCollider& addSphere(Engine& e, const std::string& name, Vec3 positi
     GameObject& o = e.createObject(name);
     o.transform().setPosition(position);
     auto& s = o.addComponent<SphereCollider>();
-    s.radius = radius;
-    s.isTrigger = trigger;
+    s.setRadius(radius);
+    s.setTrigger(trigger);
     return s;
 }
 

@@ -179,7 +179,7 @@ TEST(ScreenPointToRay, SurfaceAtFourUnitsIsFoundAndBeyondIsNot) {
         GameObject& plate = e.createObject("Plate");
         plate.transform().setPosition(ray.point(c.face + 0.05f));
         plate.transform().setRotation(glm::quatLookAt(-ray.direction, kUp));
-        plate.addComponent<BoxCollider>().size = Vec3(1, 1, 0.1f);
+        plate.addComponent<BoxCollider>().setSize(Vec3(1, 1, 0.1f));
         auto hit = raycast(e, ray, 4.0f, kAllLayers);
         EXPECT_EQ(hit.has_value(), c.hits);
     }

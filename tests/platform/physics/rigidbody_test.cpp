@@ -132,7 +132,7 @@ TEST(Rigidbody, SceneFileConfiguresBodiesAndColliders) {
     ASSERT_TRUE(crate);
     EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
     EXPECT_EQ(crate->getComponent<Rigidbody>()->mass, 3);
-    EXPECT_EQ(e.find("Ground")->getComponent<BoxCollider>()->navMeshArea, NavMeshArea::Walkable);
+    EXPECT_EQ(e.find("Ground")->getComponent<BoxCollider>()->navMeshArea(), NavMeshArea::Walkable);
 }
 
 TEST(Rigidbody, SceneFileWithAShapeThatCannotBeBuiltIsRefused) {

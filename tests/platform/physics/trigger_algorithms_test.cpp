@@ -144,7 +144,7 @@ TEST(TriggerBox, ABoxOverATerrainEntersAtItsFaceAndLeavesBeyondTheBreakingDistan
         SCOPED_TRACE(triggerIsTheTerrain ? "trigger terrain" : "trigger box");
         Engine engine;
         TerrainCollider& land = addTerrain(engine, Vec3(-10, -10, -10), 9, 20, [](float x, float) { return x; });
-        land.isTrigger = triggerIsTheTerrain;
+        land.setTrigger(triggerIsTheTerrain);
         BoxCollider& crate = addBox(engine, "Crate", Vec3(0, 3, 0), Vec3(1), 0, !triggerIsTheTerrain);
         crate.gameObject().addComponent<Rigidbody>().isKinematic = true;
         crate.transform().setEulerAngles(Vec3(0, 0, 45));

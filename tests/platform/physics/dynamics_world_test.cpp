@@ -1,0 +1,143 @@
+#include "platform/physics/dynamics_world.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::physics::DynamicsWorld;
+
+// Bullet's own step with the bounds rule of DynamicsWorld: only what the simulation moves is refreshed.
+class ReferenceWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!object->isStaticOrKinematicObject() && object->isActive()) updateSingleAabb(object);
+        }
+    }
+};
+
+/// One world with a scene of its own: a floor of resting boxes, stacks of falling bodies, a kinematic
+/// body and a kinematic swept object pushing through them.
+template <class World> struct Scene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    World world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape tile{btVector3(0.5f, 0.5f, 0.5f)};
+    btSphereShape ball{0.4f};
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::unique_ptr<btRigidBody> pusher;
+    std::unique_ptr<btCollisionObject> sweeper;
+
+    Scene() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        for (int x = 0; x < 12; ++x)
+            for (int z = 0; z < 12; ++z)
+                addStatic(btVector3(static_cast<float>(x), -0.5f, static_cast<float>(z)));
+        for (int stack = 0; stack < 4; ++stack)
+            for (int level = 0; level < 3; ++level)
+                addBody(btVector3(2.0f + 2.5f * static_cast<float>(stack), 0.6f + 1.05f * static_cast<float>(level),
+                                  3.0f + 0.1f * static_cast<float>(level)));
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &tile);
+        pusher = std::make_unique<btRigidBody>(info);
+        pusher->setCollisionFlags(pusher->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        pusher->setActivationState(DISABLE_DEACTIVATION);
+        pusher->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, 3)));
+        world.addRigidBody(pusher.get());
+        sweeper = std::make_unique<btCollisionObject>();
+        sweeper->setCollisionShape(&ball);
+        sweeper->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        sweeper->setActivationState(DISABLE_DEACTIVATION);
+        sweeper->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(5, 0.4f, 8)));
+        world.addCollisionObject(sweeper.get(), btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter);
+    }
+    void addStatic(btVector3 at) {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(&tile);
+        object->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        statics.push_back(std::move(object));
+    }
+    void addBody(btVector3 at) {
+        btVector3 inertia;
+        tile.calculateLocalInertia(1, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &tile, inertia);
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        world.addRigidBody(body.get());
+        bodies.push_back(std::move(body));
+    }
+    /// Moves the kinematic objects a little, as game code does, and refreshes their bounds.
+    void moveKinematics(int step) {
+        const float t = static_cast<float>(step) * 0.05f;
+        pusher->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(t, 0.5f, 3)));
+        world.updateSingleAabb(pusher.get());
+        sweeper->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(5, 0.4f, 8 - t)));
+        if (sweeper->getBroadphaseHandle()) world.updateSingleAabb(sweeper.get());
+    }
+    /// Every body's pose, velocities and island, bit for bit.
+    std::vector<float> state() const {
+        std::vector<float> out;
+        for (const auto& b : bodies) {
+            const btTransform& pose = b->getWorldTransform();
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    out.push_back(pose.getBasis()[r][c]);
+            for (const btVector3& v : {pose.getOrigin(), b->getLinearVelocity(), b->getAngularVelocity()})
+                out.insert(out.end(), {v.x(), v.y(), v.z()});
+            out.push_back(static_cast<float>(b->getIslandTag()));
+            out.push_back(static_cast<float>(b->getActivationState()));
+        }
+        return out;
+    }
+};
+
+// Both worlds see the same run: bodies fall, stack, are pushed and rest, while objects leave (which
+// reorders Bullet's object array) and join.
+TEST(DynamicsWorld, StepsBitForBitAsBulletsOwn) {
+    Scene<ReferenceWorld> reference;
+    Scene<DynamicsWorld> ours;
+    auto removeStatic = [](auto& scene, size_t i) { scene.world.removeCollisionObject(scene.statics[i].get()); };
+    for (int step = 0; step < 240; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        auto edit = [&](auto& scene) {
+            if (step == 60) removeStatic(scene, 0); // the array's last object fills its place
+            if (step == 70) scene.world.removeRigidBody(scene.bodies[1].get());
+            if (step == 80) scene.addBody(btVector3(4, 3, 4));
+            if (step == 90) scene.addStatic(btVector3(30, 0, 30));
+            if (step == 100) scene.world.addRigidBody(scene.bodies[1].get());
+            if (step == 110) scene.world.removeCollisionObject(scene.sweeper.get());
+            if (step == 120) removeStatic(scene, 77);
+        };
+        edit(reference);
+        edit(ours);
+        reference.moveKinematics(step);
+        ours.moveKinematics(step);
+        reference.world.stepSimulation(1.0f / 50, 1, 1.0f / 50);
+        ours.world.stepSimulation(1.0f / 50, 1, 1.0f / 50);
+        const std::vector<float> expected = reference.state(), got = ours.state();
+        ASSERT_EQ(expected.size(), got.size());
+        ASSERT_EQ(0, std::memcmp(expected.data(), got.data(), expected.size() * sizeof(float)));
+        ASSERT_EQ(reference.dispatcher.getNumManifolds(), ours.dispatcher.getNumManifolds());
+    }
+    // The run did what it is for: bodies touched the floor and each other in islands.
+    EXPECT_GE(ours.bodies[0]->getIslandTag(), 0);
+    EXPECT_GT(ours.dispatcher.getNumManifolds(), 4);
+}
+
+} // namespace
