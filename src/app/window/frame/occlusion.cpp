@@ -74,6 +74,8 @@ bool OcclusionBuffer::mayShow(const Mat4& model, Vec3 half) const {
 }
 
 void OcclusionBuffer::addBox(const Mat4& model, Vec3 half) {
+    // A mirrored box turns its far faces to a GL that culls back faces: what lies inside it shows.
+    if (glm::determinant(glm::mat3(model)) <= 0) return;
     std::array<Corner, 8> corners;
     if (!project(model, half, corners)) return;
     // Only the faces turned to the eye: the others lie behind them, inside the same outline.

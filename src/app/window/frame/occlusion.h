@@ -26,7 +26,8 @@ public:
     bool mayShow(const platform::Mat4& model, platform::Vec3 half) const;
 
     /// Writes the box `model` makes of -`half`..`half` into the picture; it must be drawn opaque
-    /// this frame. A box reaching out of the depth range is left out (the GL would clip it).
+    /// this frame. A box reaching out of the depth range (the GL would clip it) or mirrored (the GL
+    /// would show its far faces) is left out.
     void addBox(const platform::Mat4& model, platform::Vec3 half);
 
     int width() const { return m_width; }

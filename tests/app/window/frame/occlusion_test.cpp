@@ -101,10 +101,11 @@ TEST(OcclusionBuffer, WritesOnlyCellsItsBoxCoversWhole) {
             ASSERT_EQ(buffer.depthAt(x, y) < 1, least > 0) << x << ", " << y;
         }
     EXPECT_GT(aslant, 300);
-    // Nothing reaching in from behind the eye or past the far plane is written.
+    // Nothing reaching in from behind the eye or past the far plane, nor a mirrored box, is written.
     buffer.reset(kViewProj);
     buffer.addBox(box({0, 1, -1}), Vec3(5, 5, 2));
     buffer.addBox(box({0, 1, -100}), Vec3(50, 50, 2));
+    buffer.addBox(glm::scale(box({0, 1, -10}), Vec3(-1, 1, 1)), Vec3(1.4f, 2.9f, 0.1f));
     for (int y = 0; y < buffer.height(); ++y)
         for (int x = 0; x < buffer.width(); ++x)
             ASSERT_EQ(buffer.depthAt(x, y), 1.0f);
