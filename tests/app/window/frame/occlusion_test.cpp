@@ -171,12 +171,12 @@ TEST(OcclusionBuffer, WhatItHidesEveryRayFromTheEyeMeetsAWrittenBoxFirst) {
         }
         ++hidden;
         for (int face = 0; face < 6; ++face)
-            for (int i = 0; i <= 4; ++i)
-                for (int j = 0; j <= 4; ++j) {
+            for (int i = -1; i <= 1; ++i)
+                for (int j = -1; j <= 1; ++j) {
                     Vec3 local;
                     local[face / 2] = face % 2 ? 1.0f : -1.0f;
-                    local[(face / 2 + 1) % 3] = static_cast<float>(i) / 2 - 1;
-                    local[(face / 2 + 2) % 3] = static_cast<float>(j) / 2 - 1;
+                    local[(face / 2 + 1) % 3] = static_cast<float>(i);
+                    local[(face / 2 + 2) % 3] = static_cast<float>(j);
                     const Vec3 point(b.model * platform::Vec4(local * b.half, 1));
                     const float reach = glm::distance(point, kEye);
                     const Vec3 dir = (point - kEye) / reach;
