@@ -78,7 +78,17 @@ void OcclusionBuffer::addBox(const Mat4& model, Vec3 half) {
     if (glm::determinant(glm::mat3(model)) <= 0) return;
     std::array<Corner, 8> corners;
     if (!project(model, half, corners)) return;
-    // Only the faces turned to the eye: the others lie behind them, inside the same outline.
+    const auto cross = [](const Corner& o, const Corner& p, const Corner& q) {
+        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+    };
+    // The box lies beyond each face turned to the eye, so its near side at any point of its outline
+    // is the farthest of those faces' planes there (their depth is a plane across the picture).
+    // A face seen edge on covers nothing; one turned just away is kept, which is only safer.
+    struct Plane {
+        float dzdx, dzdy, z0;
+    };
+    std::array<Plane, 6> planes;
+    size_t planeCount = 0;
     for (size_t f = 0; f < 6; ++f) {
         const size_t axis = f / 2;
         const float side = f % 2 ? 1.0f : -1.0f;
@@ -88,35 +98,51 @@ void OcclusionBuffer::addBox(const Mat4& model, Vec3 half) {
         if (glm::dot(out, along) * side < 0) out = -out;
         const Vec3 toEye =
             m_perspective ? m_eye - (Vec3(model[3]) + along * (side * half[static_cast<int>(axis)])) : m_eye;
-        if (glm::dot(out, toEye) <= 0) continue;
-        const int* q = kFaces[f];
-        fillQuad(corners[static_cast<size_t>(q[0])], corners[static_cast<size_t>(q[1])],
-                 corners[static_cast<size_t>(q[2])], corners[static_cast<size_t>(q[3])]);
+        if (glm::dot(out, toEye) < -1e-4f * glm::length(out) * glm::length(toEye)) continue;
+        const Corner& a = corners[static_cast<size_t>(kFaces[f][0])];
+        const Corner& b = corners[static_cast<size_t>(kFaces[f][1])];
+        const Corner& c = corners[static_cast<size_t>(kFaces[f][2])];
+        const Corner& d = corners[static_cast<size_t>(kFaces[f][3])];
+        // Through the larger of the face's two halves.
+        const bool first = std::abs(cross(a, b, c)) >= std::abs(cross(a, c, d));
+        const Corner& p = first ? b : c;
+        const Corner& q = first ? c : d;
+        const float det = cross(a, p, q);
+        if (std::abs(det) < 1e-6f) continue;
+        const float dzdx = ((p.z - a.z) * (q.y - a.y) - (q.z - a.z) * (p.y - a.y)) / det;
+        const float dzdy = ((q.z - a.z) * (p.x - a.x) - (p.z - a.z) * (q.x - a.x)) / det;
+        planes[planeCount++] = {dzdx, dzdy, a.z - dzdx * a.x - dzdy * a.y};
     }
-}
+    if (planeCount == 0) return;
 
-void OcclusionBuffer::fillQuad(const Corner& a, const Corner& b, const Corner& c, const Corner& d) {
-    const auto cross = [](const Corner& o, const Corner& p, const Corner& q) {
-        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
-    };
-    const float area = cross(a, b, c) + cross(a, c, d);
-    if (std::abs(area) < 1e-6f) return; // seen edge on
-    // Round the quad counter-clockwise, so that inside is where every edge's function is positive.
-    const std::array<const Corner*, 4> ring =
-        area > 0 ? std::array<const Corner*, 4>{&a, &b, &c, &d} : std::array<const Corner*, 4>{&a, &d, &c, &b};
+    // The outline: the convex hull of the corners, counter-clockwise (monotone chain).
+    std::array<Corner, 8> sorted = corners;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Corner& l, const Corner& r) { return l.x < r.x || (l.x == r.x && l.y < r.y); });
+    std::array<Corner, 16> hull;
+    size_t n = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const size_t floor = n;
+        for (size_t k = 0; k < 8; ++k) {
+            const Corner& c = sorted[pass == 0 ? k : 7 - k];
+            while (n >= floor + 2 && cross(hull[n - 2], hull[n - 1], c) <= 0)
+                --n;
+            hull[n++] = c;
+        }
+        --n; // each chain's last point starts the other
+    }
+    if (n < 3) return;
 
-    // Depth is a plane across a flat face's picture; taken through the larger of its two halves.
-    const Corner& o = a;
-    const Corner& p = std::abs(cross(a, b, c)) >= std::abs(cross(a, c, d)) ? b : c;
-    const Corner& q = &p == &b ? c : d;
-    const float det = cross(o, p, q);
-    const float dzdx = ((p.z - o.z) * (q.y - o.y) - (q.z - o.z) * (p.y - o.y)) / det;
-    const float dzdy = ((q.z - o.z) * (p.x - o.x) - (p.z - o.z) * (q.x - o.x)) / det;
-    const float farthest = std::max({a.z, b.z, c.z, d.z});
-
-    const float minX = std::min({a.x, b.x, c.x, d.x}), maxX = std::max({a.x, b.x, c.x, d.x});
-    const float minY = std::min({a.y, b.y, c.y, d.y}), maxY = std::max({a.y, b.y, c.y, d.y});
-    // Only cells wholly inside the quad's bounds can be wholly inside it.
+    float minX = hull[0].x, maxX = minX, minY = hull[0].y, maxY = minY, farthest = corners[0].z;
+    for (size_t i = 0; i < n; ++i) {
+        minX = std::min(minX, hull[i].x);
+        maxX = std::max(maxX, hull[i].x);
+        minY = std::min(minY, hull[i].y);
+        maxY = std::max(maxY, hull[i].y);
+    }
+    for (const Corner& c : corners)
+        farthest = std::max(farthest, c.z);
+    // Only cells wholly inside the outline's bounds can be wholly inside it.
     const int x0 = std::max(static_cast<int>(std::ceil(minX)), 0);
     const int x1 = std::min(static_cast<int>(std::floor(maxX)) - 1, m_width - 1);
     const int y0 = std::max(static_cast<int>(std::ceil(minY)), 0);
@@ -124,38 +150,41 @@ void OcclusionBuffer::fillQuad(const Corner& a, const Corner& b, const Corner& c
     if (x0 > x1 || y0 > y1) return;
 
     // Each edge as A x + B y + C, positive inside; its least over the cell from (x, y) to
-    // (x + 1, y + 1) is at (x, y) plus the negative ones of A and B.
+    // (x + 1, y + 1) is at (x, y) plus the negative ones of A and B. A plane's greatest, likewise.
     struct Edge {
         float a, b, c;
     };
-    std::array<Edge, 4> edges;
-    for (size_t i = 0; i < 4; ++i) {
-        const Corner& s = *ring[i];
-        const Corner& e = *ring[(i + 1) % 4];
-        const float ea = s.y - e.y, eb = e.x - s.x;
-        edges[i] = {ea, eb, -(ea * s.x + eb * s.y) + std::min(ea, 0.0f) + std::min(eb, 0.0f)};
+    std::array<Edge, 16> edges;
+    for (size_t i = 0; i < n; ++i) {
+        const Corner& from = hull[i];
+        const Corner& to = hull[(i + 1) % n];
+        const float ea = from.y - to.y, eb = to.x - from.x;
+        edges[i] = {ea, eb, -(ea * from.x + eb * from.y) + std::min(ea, 0.0f) + std::min(eb, 0.0f)};
     }
-    // The depth's greatest over the cell, likewise.
-    const float zCorner = std::max(dzdx, 0.0f) + std::max(dzdy, 0.0f) + o.z - dzdx * o.x - dzdy * o.y;
+    for (size_t i = 0; i < planeCount; ++i)
+        planes[i].z0 += std::max(planes[i].dzdx, 0.0f) + std::max(planes[i].dzdy, 0.0f);
     for (int y = y0; y <= y1; ++y) {
         // Along a row each edge bounds the cells inside from one side.
         const auto fy = static_cast<float>(y);
-        float from = static_cast<float>(x0), to = static_cast<float>(x1);
-        for (const Edge& e : edges) {
+        float left = static_cast<float>(x0), right = static_cast<float>(x1);
+        for (size_t i = 0; i < n; ++i) {
+            const Edge& e = edges[i];
             const float rest = e.b * fy + e.c;
             if (e.a > 0)
-                from = std::max(from, std::ceil(-rest / e.a + kEdgeMargin));
+                left = std::max(left, std::ceil(-rest / e.a + kEdgeMargin));
             else if (e.a < 0)
-                to = std::min(to, std::floor(-rest / e.a - kEdgeMargin));
+                right = std::min(right, std::floor(-rest / e.a - kEdgeMargin));
             else if (rest < 0)
-                to = from - 1;
+                right = left - 1;
         }
-        if (!(from <= to)) continue;
+        if (!(left <= right)) continue;
         float* row = &m_depth[static_cast<size_t>(y * m_width)];
-        const float zRow = zCorner + dzdy * fy;
-        for (auto x = static_cast<int>(from); x <= static_cast<int>(to); ++x) {
-            const float z = std::min(zRow + dzdx * static_cast<float>(x), farthest);
-            row[x] = std::min(row[x], z);
+        for (auto x = static_cast<int>(left); x <= static_cast<int>(right); ++x) {
+            const auto fx = static_cast<float>(x);
+            float z = planes[0].z0 + planes[0].dzdx * fx + planes[0].dzdy * fy;
+            for (size_t i = 1; i < planeCount; ++i)
+                z = std::max(z, planes[i].z0 + planes[i].dzdx * fx + planes[i].dzdy * fy);
+            row[x] = std::min(row[x], std::min(z, farthest));
         }
     }
 }

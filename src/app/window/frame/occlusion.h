@@ -42,8 +42,6 @@ private:
     };
     /// The box's corners on the picture; false when one lies behind the eye or out of the depth range.
     bool project(const platform::Mat4& model, platform::Vec3 half, std::array<Corner, 8>& corners) const;
-    /// Writes the cells wholly inside the flat convex quad a, b, c, d (in order round it).
-    void fillQuad(const Corner& a, const Corner& b, const Corner& c, const Corner& d);
 
     int m_width, m_height;
     platform::Mat4 m_viewProj{1};

@@ -30,6 +30,9 @@ TEST(OcclusionBuffer, HidesOnlyWhatLiesWhollyBehindTheBoxesWritten) {
     const Mat4 wall = box({0, 1, -10});
     const Vec3 wallHalf(3, 2, 0.1f);
     buffer.addBox(wall, wallHalf);
+    // A cube to the left with an edge to the eye, two faces either side of it.
+    const Mat4 turned = box({-6, 1, -10}, 45);
+    buffer.addBox(turned, Vec3(1));
     struct Case {
         const char* name;
         Mat4 model;
@@ -46,6 +49,8 @@ TEST(OcclusionBuffer, HidesOnlyWhatLiesWhollyBehindTheBoxesWritten) {
         {"before it", box({0, 1, -6}), Vec3(0.5f), true},
         {"through it", box({0, 1, -10}), Vec3(0.5f, 0.5f, 1), true},
         {"about the eye", box(kEye), Vec3(0.5f), true},
+        {"behind the turned cube", box({-7.8f, 1, -13}), Vec3(0.4f), false},
+        {"poking out of the turned cube's right face", box({-5.65f, 1, -8.94f}), Vec3(0.1f), true},
         {"off the picture", box({40, 1, -14}), Vec3(1), true},
     };
     for (const Case& c : cases) {
