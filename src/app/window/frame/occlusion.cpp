@@ -13,7 +13,7 @@ namespace {
 // or fights for the same depth is drawn, as the GL would decide it.
 constexpr float kDepthMargin = 1e-5f;
 
-// How far inside a quad's edge a cell must lie, that rounding never lets a cell in. [Units: cells]
+// How far inside an outline's edge a cell must lie, that rounding never lets a cell in. [Units: cells]
 constexpr float kEdgeMargin = 1e-3f;
 
 // The box's faces, -x, +x, -y, +y, -z and +z, each by its corners in order round it (corner bits: 1 +x, 2 +y, 4 +z).
@@ -122,10 +122,10 @@ void OcclusionBuffer::addBox(const Mat4& model, Vec3 half) {
     std::array<Corner, 16> hull;
     size_t n = 0;
     for (int pass = 0; pass < 2; ++pass) {
-        const size_t floor = n;
+        const size_t chainStart = n;
         for (size_t k = 0; k < 8; ++k) {
             const Corner& c = sorted[pass == 0 ? k : 7 - k];
-            while (n >= floor + 2 && cross(hull[n - 2], hull[n - 1], c) <= 0)
+            while (n >= chainStart + 2 && cross(hull[n - 2], hull[n - 1], c) <= 0)
                 --n;
             hull[n++] = c;
         }

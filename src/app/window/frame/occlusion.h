@@ -2,9 +2,9 @@
 // OcclusionBuffer: a coarse depth picture of the solid boxes drawn so far in a frame, so that what
 // lies wholly behind them can be left out before the GL sets up a single one of its triangles.
 //
-// Both sides of the test err towards drawing: a box writes only the cells its faces cover whole,
-// at the farthest depth they reach in the cell, and a box is hidden only when every cell its outline
-// touches holds something nearer than its nearest corner.
+// Both sides of the test err towards drawing: a box writes only the cells its outline covers whole,
+// at the farthest depth its near side reaches in the cell, and a box is hidden only when every cell
+// its outline touches holds something nearer than its nearest corner.
 
 #include "platform/core/math.h"
 
