@@ -142,6 +142,10 @@ void printBreakdown(app::window::ScenePainter& painter, app::window::InterfacePa
         {"the solids", [](FrameView& v) { v.meshes.clear(); }},
         {"the props (terrains kept)",
          [](FrameView& v) { std::erase_if(v.meshes, [](const app::window::MeshDraw& m) { return !m.terrain; }); }},
+        {"the shapes made by code",
+         [](FrameView& v) {
+             std::erase_if(v.meshes, [](const app::window::MeshDraw& m) { return m.shape != nullptr; });
+         }},
     };
     std::fprintf(stderr, "bench_window: %zu solids drawn\n", full.meshes.size());
     const double hud = secondsPerFrame([&] { interface.draw(engine, kWidth, kHeight); });

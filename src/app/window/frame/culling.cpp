@@ -53,6 +53,21 @@ float boundingRadius(render::PrimitiveMesh m) {
     return 0;
 }
 
+Vec3 primitiveHalfExtent(render::PrimitiveMesh m) {
+    using K = render::PrimitiveMesh;
+    switch (m) {
+    case K::Capsule:
+    case K::Cylinder:
+        return {0.5f, 1, 0.5f};
+    case K::Plane:
+        return {5, 0, 5};
+    case K::Quad:
+        return {0.5f, 0.5f, 0};
+    default:
+        return Vec3(0.5f);
+    }
+}
+
 size_t detailFor(const MeshDraw& m, const FrameView& v, float pixelsPerUnit) {
     // Fewer sides only where the outline would move by less than about three quarters of a pixel (12
     // sides below 22 pixels of radius, 8 below 10).

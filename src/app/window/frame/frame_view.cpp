@@ -1,5 +1,6 @@
 #include "app/window/frame/frame_view.h"
 
+#include "app/window/frame/culling.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/terrain_collider.h"
@@ -43,21 +44,6 @@ bool containsNight(const std::string& name) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     return lower.find("night") != std::string::npos;
-}
-
-// Half the size of each primitive along x, y and z.
-Vec3 halfExtent(PrimitiveMesh m) {
-    switch (m) {
-    case PrimitiveMesh::Capsule:
-    case PrimitiveMesh::Cylinder:
-        return {0.5f, 1, 0.5f};
-    case PrimitiveMesh::Plane:
-        return {5, 0, 5};
-    case PrimitiveMesh::Quad:
-        return {0.5f, 0.5f, 0};
-    default:
-        return Vec3(0.5f);
-    }
 }
 
 // The highest world y of a box of half size `half` about the origin of `model`.
@@ -196,8 +182,8 @@ void readSolids(const SceneParts& scene, const Camera& cam, FrameView& v) {
             v.meshes.push_back({PrimitiveMesh::None, nullptr, shape, filter->shapeRevision(), model, colorOf(*r), d,
                                 topOf(glm::translate(model, (lo + hi) * 0.5f), (hi - lo) * 0.5f)});
         } else {
-            v.meshes.push_back(
-                {filter->mesh, nullptr, nullptr, 0, model, colorOf(*r), d, topOf(model, halfExtent(filter->mesh))});
+            v.meshes.push_back({filter->mesh, nullptr, nullptr, 0, model, colorOf(*r), d,
+                                topOf(model, primitiveHalfExtent(filter->mesh))});
         }
     }
     for (const physics::TerrainCollider* t : scene.terrains) {

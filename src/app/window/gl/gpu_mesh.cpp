@@ -153,10 +153,10 @@ void DynamicBuffer::drawTriangles(const std::vector<float>& floats) {
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     const size_t bytes = floats.size() * sizeof(float);
-    if (bytes > m_capacity) {
-        m_capacity = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity), nullptr, GL_STREAM_DRAW);
-    }
+    // A fresh store for every draw (as InstanceBuffer::upload): writing over the one an earlier draw
+    // of the frame still reads would make a software GL finish drawing everything queued first.
+    m_capacity = std::max(m_capacity, bytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), floats.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(floats.size() / static_cast<size_t>(m_stride)));
 }

@@ -109,7 +109,7 @@ void ScenePainter::draw(const FrameView& v, int width, int height) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowDepth : 0);
     glActiveTexture(GL_TEXTURE0);
-    drawSolids(v, viewProj, shadows, v.projection[1][1] * static_cast<float>(height) * 0.5f);
+    drawSolids(v, viewProj, shadows, v.projection[1][1] * static_cast<float>(height) * 0.5f, width, height);
     // Software GL starts filling pixels only at a flush: handed over now, the solids (the most of a
     // built island's frame) are filled by its threads while the rest of the frame is recorded.
     glFlush();

@@ -9,9 +9,11 @@
 //   scene_painter_sea.cpp      the wavy patch in view and the band to the horizon
 //   scene_painter_effects.cpp  lines, particles and rain
 //   scene_painter_bloom.cpp    the off-screen scene, its bright parts blurred and added back
-// What the passes share is in scene_painter_parts.h; what the camera cannot see, in frame/culling.h.
+// What the passes share is in scene_painter_parts.h; what the camera cannot see, in frame/culling.h
+// and (behind nearer solid boxes) frame/occlusion.h.
 
 #include "app/window/frame/frame_view.h"
+#include "app/window/frame/occlusion.h"
 #include "app/window/gl/gl_program.h"
 #include "app/window/gl/gpu_mesh.h"
 
@@ -43,8 +45,10 @@ private:
     /// The sky's dome and the stars.
     void createSky();
     /// `pixelsPerUnit`: how many pixels tall one world unit looks at distance 1 (at any distance when orthographic).
-    /// Draws the opaque solids and keeps the see-through ones for drawSeeThrough.
-    void drawSolids(const FrameView& v, const platform::Mat4& viewProj, bool shadows, float pixelsPerUnit);
+    /// Draws the opaque solids of a `width` × `height` picture, but those wholly behind nearer
+    /// solid boxes, and keeps the see-through ones for drawSeeThrough.
+    void drawSolids(const FrameView& v, const platform::Mat4& viewProj, bool shadows, float pixelsPerUnit, int width,
+                    int height);
     /// The see-through solids drawSolids kept, back to front, blended over the sky and the sea.
     void drawSeeThrough(const FrameView& v, bool shadows);
     void drawSky(const FrameView& v, const platform::Mat4& viewProj);
@@ -96,6 +100,8 @@ private:
         int count;
     };
     std::vector<SolidDraw> m_seeThrough;
+    /// The solid boxes drawn so far in a frame, as drawSolids sees them, to leave out what they hide.
+    OcclusionBuffer m_occlusion{1, 1};
     /// Draws `draws` in order with the lit programs, as the state before it has set up blending.
     void drawList(const std::vector<SolidDraw>& draws, bool shadows, bool points);
     unsigned m_emptyVao = 0;

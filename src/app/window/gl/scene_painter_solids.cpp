@@ -15,6 +15,9 @@ using namespace platform;
 
 namespace {
 
+/// The side of the occlusion picture's cells. [Units: pixels]
+constexpr int kOcclusionCell = 4;
+
 // Seen from above an opaque sea, nothing below its lowest wave can show.
 bool seaHidesBelow(const FrameView& v) {
     return v.sea.present && v.sea.mode != render::WaterMode::Refractive &&
@@ -60,7 +63,8 @@ const ScenePainter::ShapeEntry& ScenePainter::shapeEntry(const MeshDraw& m) {
     return e;
 }
 
-void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool shadows, float pixelsPerUnit) {
+void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool shadows, float pixelsPerUnit, int width,
+                              int height) {
     const bool seaHides = seaHidesBelow(v);
     const bool points = !v.pointLights.empty();
     for (Surface surface : Programs::kSurfaces) {
@@ -97,6 +101,14 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
         return instances.size() - 1;
     };
     const std::array<Vec4, 6> planes = frustumPlanes(viewProj);
+    // The opaque solids come nearest first: each cube among them hides what lies wholly behind it
+    // from those after it, a built village's walls most of the huts behind them. (Software GL
+    // would set up every triangle of a hidden hut before its depth test threw the pixels away.)
+    const int cellsWide = (width + kOcclusionCell - 1) / kOcclusionCell;
+    const int cellsHigh = (height + kOcclusionCell - 1) / kOcclusionCell;
+    if (m_occlusion.width() != cellsWide || m_occlusion.height() != cellsHigh)
+        m_occlusion = OcclusionBuffer(cellsWide, cellsHigh);
+    m_occlusion.reset(viewProj);
     // By mesh and detail level, so that the order of the draws is the same on every run.
     std::map<std::pair<render::PrimitiveMesh, size_t>, std::vector<const MeshDraw*>> opaque;
     std::vector<const MeshDraw*> terrains, seeThrough;
@@ -108,15 +120,20 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
         }
         if (m.shape) {
             const ShapeEntry& e = shapeEntry(m);
-            if (!e.mesh.empty() && mayShow(planes, m, e.radius)) (m.color.a < 1 ? seeThrough : shapes).push_back(&m);
+            if (!e.mesh.empty() && mayShow(planes, m, e.radius) && m_occlusion.mayShow(m.model, Vec3(e.radius)))
+                (m.color.a < 1 ? seeThrough : shapes).push_back(&m);
             continue;
         }
         auto it = m_primitives.find(m.mesh);
-        if (it == m_primitives.end() || !mayShow(planes, m, boundingRadius(m.mesh))) continue;
-        if (m.color.a < 1)
+        if (it == m_primitives.end() || !mayShow(planes, m, boundingRadius(m.mesh)) ||
+            !m_occlusion.mayShow(m.model, primitiveHalfExtent(m.mesh)))
+            continue;
+        if (m.color.a < 1) {
             seeThrough.push_back(&m);
-        else
-            opaque[{m.mesh, detailFor(m, v, pixelsPerUnit)}].push_back(&m);
+            continue;
+        }
+        opaque[{m.mesh, detailFor(m, v, pixelsPerUnit)}].push_back(&m);
+        if (m.mesh == render::PrimitiveMesh::Cube) m_occlusion.addBox(m.model, primitiveHalfExtent(m.mesh));
     }
     // Flat planes and quads are seen from both sides; a terrain only from above.
     auto twoSided = [](const MeshDraw& m) {

@@ -88,6 +88,26 @@ TEST_F(ScenePainterTest, DrawsEachCopyInItsOwnColourAndShapesMadeByCode) {
     EXPECT_GT(gap.b, gap.r) << "nothing below the row";
 }
 
+TEST_F(ScenePainterTest, ASolidPeepingOutFromBehindAWallShowsWhereTheWallEnds) {
+    // A wall 4 ahead, a red cube wholly behind it and a green one reaching out past its right edge.
+    ASSERT_TRUE(load(R"({"objects": [
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Sun", "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 1}}]},
+      {"name": "Wall", "position": [0, 0, 4], "scale": [3, 2, 0.2], "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer", "fields": {"materials": ["materials/white"]}}]},
+      {"name": "Hidden", "position": [0, 0, 8], "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer", "fields": {"materials": ["materials/red"]}}]},
+      {"name": "Peeping", "position": [3, 0, 8], "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer", "fields": {"materials": ["materials/green"]}}]}
+    ]})"));
+    const app::window::Picture picture = draw();
+
+    // The wall's right edge lands about 31 pixels right of the centre, the green cube 26 to 37.
+    const Rgb wall = rgbAt(picture, 80, 45), peeping = rgbAt(picture, 114, 45);
+    EXPECT_GT(std::min({wall.r, wall.g, wall.b}), 120) << "the wall before the red cube";
+    EXPECT_GT(peeping.g, peeping.r + peeping.b + 60) << "the green cube beside the wall";
+}
+
 TEST_F(ScenePainterTest, ASeeThroughSolidShowsAgainstTheSky) {
     // A red cube half faded (as a lightning bolt fades) with only the sky behind it.
     ASSERT_TRUE(load(R"({"objects": [
