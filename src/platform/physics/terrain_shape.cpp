@@ -1,6 +1,12 @@
 #include "platform/physics/terrain_shape.h"
 
+#include "platform/physics/capsule_cast.h"
+
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
+#include <optional>
 
 namespace platform::physics {
 
@@ -23,6 +29,60 @@ struct NearBoxCallback final : btTriangleCallback {
     btTriangleCallback* m_inner;
     btVector3 m_lo, m_hi;
     btScalar m_slack;
+};
+
+glm::dvec3 toDouble(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 toBt(const glm::dvec3& v) {
+    return {static_cast<btScalar>(v.x), static_cast<btScalar>(v.y), static_cast<btScalar>(v.z)};
+}
+
+// A sphere or capsule cast without turning: its core segment at the start, its motion and its reach.
+struct RoundedCast {
+    glm::dvec3 a, b, motion;
+    double reach;
+};
+
+std::optional<RoundedCast> roundedCast(const btTriangleConvexcastCallback& cast) {
+    const btConvexShape& shape = *cast.m_convexShape;
+    const btTransform& from = cast.m_convexShapeFrom;
+    if (!(from.getBasis() == cast.m_convexShapeTo.getBasis())) return std::nullopt;
+    btVector3 half(0, 0, 0);
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        half = from.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+    } else if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+        return std::nullopt;
+    }
+    // The cast stops where the distance between the shapes, less the penetration it allows, reaches zero.
+    const double reach =
+        static_cast<double>(shape.getMargin()) + cast.m_triangleCollisionMargin - cast.m_allowedPenetration;
+    if (!(reach > 0)) return std::nullopt;
+    const btVector3& o = from.getOrigin();
+    return RoundedCast{toDouble(o - half), toDouble(o + half), toDouble(cast.m_convexShapeTo.getOrigin() - o), reach};
+}
+
+// Casts a sphere or capsule at each triangle exactly, in place of Bullet's iterative cast, and reports the hit as
+// Bullet's callback would; a triangle the exact cast cannot decide goes to Bullet's.
+struct RoundedCastCallback final : btTriangleCallback {
+    RoundedCastCallback(btTriangleConvexcastCallback& cast, const RoundedCast& rounded)
+        : m_cast(cast), m_rounded(rounded) {}
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        const btTransform& toWorld = m_cast.m_triangleToWorld;
+        const glm::dvec3 world[3] = {toDouble(toWorld * triangle[0]), toDouble(toWorld * triangle[1]),
+                                     toDouble(toWorld * triangle[2])};
+        const TriangleCast c =
+            castSegmentAtTriangle(m_rounded.a, m_rounded.b, m_rounded.reach, m_rounded.motion, world);
+        if (c.outcome == TriangleCast::Outcome::Undecided) {
+            m_cast.processTriangle(triangle, partId, triangleIndex);
+        } else if (c.outcome == TriangleCast::Outcome::Hit && c.fraction < m_cast.m_hitFraction) {
+            // Bullet reports the point on the triangle's thickened surface.
+            const btVector3 normal = toBt(c.normal);
+            m_cast.reportHit(normal, toBt(c.point) + normal * m_cast.m_triangleCollisionMargin,
+                             static_cast<btScalar>(c.fraction), partId, triangleIndex);
+        }
+    }
+    btTriangleConvexcastCallback& m_cast;
+    RoundedCast m_rounded;
 };
 
 } // namespace
@@ -52,6 +112,12 @@ bool triangleNearBox(const btVector3* triangle, const btVector3& lo, const btVec
 
 void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                        const btVector3& aabbMax) const {
+    if (auto* cast = dynamic_cast<btTriangleConvexcastCallback*>(callback))
+        if (const std::optional<RoundedCast> rounded = roundedCast(*cast)) {
+            RoundedCastCallback exact(*cast, *rounded);
+            btHeightfieldTerrainShape::processAllTriangles(&exact, aabbMin, aabbMax);
+            return;
+        }
     // Triangles are as thick as the shape's margin.
     NearBoxCallback nearBox(callback, aabbMin, aabbMax, kSlack + getMargin());
     btHeightfieldTerrainShape::processAllTriangles(&nearBox, aabbMin, aabbMax);

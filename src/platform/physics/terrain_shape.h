@@ -11,6 +11,8 @@ bool triangleNearBox(const btVector3* triangle, const btVector3& lo, const btVec
 /// A height field that hands on only the triangles near the box asked about. Bullet's own pick keeps
 /// every triangle of a cell whose heights span the box's, so a capsule resting on a slope gets about
 /// eight, each costing a time-of-impact solve; far from the box they can give no hit or contact.
+/// A sphere or capsule swept against it is cast at each triangle exactly instead of by Bullet's
+/// iterative solve, which costs several closest-point searches a triangle.
 class TerrainShape final : public btHeightfieldTerrainShape {
 public:
     using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
