@@ -112,12 +112,9 @@ bool triangleNearBox(const btVector3* triangle, const btVector3& lo, const btVec
 
 void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                        const btVector3& aabbMax) const {
+    std::optional<RoundedCastCallback> exact;
     if (auto* cast = dynamic_cast<btTriangleConvexcastCallback*>(callback))
-        if (const std::optional<RoundedCast> rounded = roundedCast(*cast)) {
-            RoundedCastCallback exact(*cast, *rounded);
-            btHeightfieldTerrainShape::processAllTriangles(&exact, aabbMin, aabbMax);
-            return;
-        }
+        if (const std::optional<RoundedCast> rounded = roundedCast(*cast)) callback = &exact.emplace(*cast, *rounded);
     // Triangles are as thick as the shape's margin.
     NearBoxCallback nearBox(callback, aabbMin, aabbMax, kSlack + getMargin());
     btHeightfieldTerrainShape::processAllTriangles(&nearBox, aabbMin, aabbMax);
