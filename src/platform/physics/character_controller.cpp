@@ -352,6 +352,7 @@ int CharacterController::Move(Vec3 motion) {
     m_velocity = dt > 0 ? (end - start) / dt : Vec3(0);
 
     // Hits go out after the move, so a callback may move or destroy what was hit.
+    if (pass.hits.empty()) return m_flags;
     const Ref<Component> self(this);
     std::vector<Ref<Component>> receivers;
     for (const auto& c : gameObject().components())
