@@ -11,6 +11,7 @@
 #include "platform/physics/bullet_util.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/query_filter.h"
+#include "platform/physics/terrain_shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,6 +182,11 @@ CharacterController::Sweep CharacterController::sweep(const Nearby& nearby, Vec3
         btVector3 normal;
         if (!btRayAabb(a.getOrigin(), b.getOrigin(), proxy.m_aabbMin + shapeLo, proxy.m_aabbMax + shapeHi, lambda,
                        normal))
+            continue;
+        const btCollisionShape* other = object->getCollisionShape();
+        // Every height field here is a TerrainShape, which casts the capsule exactly.
+        if (other->getShapeType() == TERRAIN_SHAPE_PROXYTYPE &&
+            static_cast<const TerrainShape*>(other)->sweepRounded(*shape, a, b, *object, cb))
             continue;
         btCollisionWorld::objectQuerySingle(shape, a, b, object, object->getCollisionShape(),
                                             object->getWorldTransform(), cb, 0);

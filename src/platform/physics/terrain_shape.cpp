@@ -61,28 +61,43 @@ std::optional<RoundedCast> roundedCast(const btTriangleConvexcastCallback& cast)
     return RoundedCast{toDouble(o - half), toDouble(o + half), toDouble(cast.m_convexShapeTo.getOrigin() - o), reach};
 }
 
-// Casts a sphere or capsule at each triangle exactly, in place of Bullet's iterative cast, and reports the hit as
-// Bullet's callback would; a triangle the exact cast cannot decide goes to Bullet's.
-struct RoundedCastCallback final : btTriangleCallback {
-    RoundedCastCallback(btTriangleConvexcastCallback& cast, const RoundedCast& rounded)
-        : m_cast(cast), m_rounded(rounded) {}
+// Bullet's cast of a convex shape at each triangle, with a sphere's or capsule's replaced by the exact cast; a
+// triangle the exact cast cannot decide goes to Bullet's. Hits reach `result` as from the world's sweep.
+struct RoundedTerrainCast final : btTriangleConvexcastCallback {
+    RoundedTerrainCast(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                       const btCollisionObject& object, btScalar margin, btCollisionWorld::ConvexResultCallback& result)
+        : btTriangleConvexcastCallback(&shape, from, to, object.getWorldTransform(), margin), m_object(object),
+          m_result(result) {
+        m_hitFraction = result.m_closestHitFraction;
+        m_allowedPenetration = 0;
+    }
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
-        const btTransform& toWorld = m_cast.m_triangleToWorld;
+        const btTransform& toWorld = m_triangleToWorld;
         const glm::dvec3 world[3] = {toDouble(toWorld * triangle[0]), toDouble(toWorld * triangle[1]),
                                      toDouble(toWorld * triangle[2])};
         const TriangleCast c =
             castSegmentAtTriangle(m_rounded.a, m_rounded.b, m_rounded.reach, m_rounded.motion, world);
         if (c.outcome == TriangleCast::Outcome::Undecided) {
-            m_cast.processTriangle(triangle, partId, triangleIndex);
-        } else if (c.outcome == TriangleCast::Outcome::Hit && c.fraction < m_cast.m_hitFraction) {
+            btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+        } else if (c.outcome == TriangleCast::Outcome::Hit && c.fraction < m_hitFraction) {
             // Bullet reports the point on the triangle's thickened surface.
             const btVector3 normal = toBt(c.normal);
-            m_cast.reportHit(normal, toBt(c.point) + normal * m_cast.m_triangleCollisionMargin,
-                             static_cast<btScalar>(c.fraction), partId, triangleIndex);
+            reportHit(normal, toBt(c.point) + normal * m_triangleCollisionMargin, static_cast<btScalar>(c.fraction),
+                      partId, triangleIndex);
         }
     }
-    btTriangleConvexcastCallback& m_cast;
-    RoundedCast m_rounded;
+    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
+                       int triangleIndex) override {
+        if (fraction > m_result.m_closestHitFraction) return fraction;
+        btCollisionWorld::LocalShapeInfo part;
+        part.m_shapePart = partId;
+        part.m_triangleIndex = triangleIndex;
+        btCollisionWorld::LocalConvexResult hit(&m_object, &part, normal, point, fraction);
+        return m_result.addSingleResult(hit, true);
+    }
+    RoundedCast m_rounded{};
+    const btCollisionObject& m_object;
+    btCollisionWorld::ConvexResultCallback& m_result;
 };
 
 } // namespace
@@ -112,12 +127,27 @@ bool triangleNearBox(const btVector3* triangle, const btVector3& lo, const btVec
 
 void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                        const btVector3& aabbMax) const {
-    std::optional<RoundedCastCallback> exact;
-    if (auto* cast = dynamic_cast<btTriangleConvexcastCallback*>(callback))
-        if (const std::optional<RoundedCast> rounded = roundedCast(*cast)) callback = &exact.emplace(*cast, *rounded);
     // Triangles are as thick as the shape's margin.
     NearBoxCallback nearBox(callback, aabbMin, aabbMax, kSlack + getMargin());
     btHeightfieldTerrainShape::processAllTriangles(&nearBox, aabbMin, aabbMax);
+}
+
+bool TerrainShape::sweepRounded(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                                const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& result) const {
+    RoundedTerrainCast cast(shape, from, to, object, getMargin(), result);
+    const std::optional<RoundedCast> rounded = roundedCast(cast);
+    if (!rounded) return false;
+    cast.m_rounded = *rounded;
+    // The triangles under the sweep's bounds in the terrain's frame, as the world's sweep asks for them.
+    const btTransform toLocal = object.getWorldTransform().inverse();
+    const btVector3 a = toLocal * from.getOrigin(), b = toLocal * to.getOrigin();
+    btVector3 lo, hi;
+    shape.getAabb(btTransform(toLocal.getBasis() * to.getBasis()), lo, hi);
+    btVector3 boundsLo = a, boundsHi = a;
+    boundsLo.setMin(b);
+    boundsHi.setMax(b);
+    processAllTriangles(&cast, boundsLo + lo, boundsHi + hi);
+    return true;
 }
 
 } // namespace platform::physics

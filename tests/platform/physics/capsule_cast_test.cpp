@@ -158,8 +158,7 @@ TEST(CapsuleCast, TerrainSweepsMatchBulletsHeightField) {
                     const btTransform to(btQuaternion::getIdentity(), from.getOrigin() + motion);
                     btCollisionWorld::ClosestConvexResultCallback a(from.getOrigin(), to.getOrigin());
                     btCollisionWorld::ClosestConvexResultCallback b(from.getOrigin(), to.getOrigin());
-                    btCollisionWorld::objectQuerySingle(shape, from, to, &exactObject, &exact,
-                                                        btTransform::getIdentity(), a, 0);
+                    ASSERT_TRUE(exact.sweepRounded(*shape, from, to, exactObject, a));
                     btCollisionWorld::objectQuerySingle(shape, from, to, &plainObject, &plain,
                                                         btTransform::getIdentity(), b, 0);
                     ++casts;
