@@ -1,6 +1,6 @@
 // Collide-and-slide for the character capsule. A move is split into an optional step up, the
 // horizontal part (sliding along what it meets), and the vertical part; each part is a series of
-// Bullet convex sweeps that stop `skinWidth` short of the surface hit.
+// convex sweeps (Bullet's, or the terrain's exact cast) that stop `skinWidth` short of the surface hit.
 
 #include "platform/physics/character_controller.h"
 
