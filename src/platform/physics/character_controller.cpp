@@ -1,6 +1,6 @@
 // Collide-and-slide for the character capsule. A move is split into an optional step up, the
 // horizontal part (sliding along what it meets), and the vertical part; each part is a series of
-// Bullet convex sweeps that stop `skinWidth` short of the surface hit.
+// convex sweeps (Bullet's, or the terrain's exact cast) that stop `skinWidth` short of the surface hit.
 
 #include "platform/physics/character_controller.h"
 
@@ -11,6 +11,7 @@
 #include "platform/physics/bullet_util.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/query_filter.h"
+#include "platform/physics/terrain_shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,16 +46,28 @@ bool sameHierarchy(const GameObject& self, const GameObject& other) {
     return false;
 }
 
-// Sweeps hit solid, enabled colliders outside the controller's own object tree, when moving into them.
-struct MoveCallback final : btCollisionWorld::ClosestConvexResultCallback {
-    MoveCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, const GameObject& owner)
-        : ClosestConvexResultCallback(from, to), m_self(self), m_owner(owner), m_dir((to - from).normalized()) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == m_self) return false;
-        Collider* c = QueryFilter{kAllLayers, QueryTriggers::Ignore}.accept(proxy);
-        return c && !sameHierarchy(m_owner, c->gameObject());
+// What a move can bump into: solid, enabled colliders outside the controller's own object tree.
+bool blocksMove(const btBroadphaseProxy* proxy, const btCollisionObject* self, const GameObject& owner) {
+    if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == self) return false;
+    Collider* c = QueryFilter{kAllLayers, QueryTriggers::Ignore}.accept(proxy);
+    return c && !sameHierarchy(owner, c->gameObject());
+}
+
+struct NearbyCallback final : btBroadphaseAabbCallback {
+    NearbyCallback(const btCollisionObject* self, const GameObject& owner) : m_self(self), m_owner(owner) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (blocksMove(proxy, m_self, m_owner)) found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
     }
+    const btCollisionObject* m_self;
+    const GameObject& m_owner;
+    std::vector<btCollisionObject*> found;
+};
+
+// Sweeps hit what blocks a move when moving into it.
+struct MoveCallback final : btCollisionWorld::ClosestConvexResultCallback {
+    MoveCallback(const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), m_dir((to - from).normalized()) {}
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace
                                 ? r.m_hitNormalLocal
@@ -63,8 +76,6 @@ struct MoveCallback final : btCollisionWorld::ClosestConvexResultCallback {
         if (n.dot(m_dir) >= -1e-4f) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
-    const btCollisionObject* m_self;
-    const GameObject& m_owner;
     btVector3 m_dir;
 };
 
@@ -147,12 +158,39 @@ void CharacterController::appendTriangles(TriangleSoup& out) const {
     out.addBox(m, Vec3(scaledRadius(), scaledHalfSegment() + scaledRadius(), scaledRadius()));
 }
 
-CharacterController::Sweep CharacterController::sweep(Vec3 from, Vec3 to) const {
+CharacterController::Nearby CharacterController::nearby(Vec3 centre, float reach) const {
+    btVector3 lo, hi;
+    m_shape->getAabb(btTransform(btQuaternion::getIdentity(), toBt(centre)), lo, hi);
+    const btVector3 grow(reach, reach, reach);
+    NearbyCallback cb(m_object, gameObject());
+    m_world->bulletWorld().getBroadphase()->aabbTest(lo - grow, hi + grow, cb);
+    return std::move(cb.found);
+}
+
+CharacterController::Sweep CharacterController::sweep(const Nearby& nearby, Vec3 from, Vec3 to) const {
     Sweep s;
     const auto* shape = static_cast<const btConvexShape*>(m_shape.get());
     const btTransform a(btQuaternion::getIdentity(), toBt(from)), b(btQuaternion::getIdentity(), toBt(to));
-    MoveCallback cb(a.getOrigin(), b.getOrigin(), m_object, gameObject());
-    m_world->bulletWorld().convexSweepTest(shape, a, b, cb);
+    MoveCallback cb(a.getOrigin(), b.getOrigin());
+    btVector3 shapeLo, shapeHi;
+    shape->getAabb(btTransform::getIdentity(), shapeLo, shapeHi);
+    // As the world's sweep does, with the objects the move can reach found once for the whole move.
+    for (btCollisionObject* object : nearby) {
+        if (cb.m_closestHitFraction == 0) break;
+        const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+        btScalar lambda = 1;
+        btVector3 normal;
+        if (!btRayAabb(a.getOrigin(), b.getOrigin(), proxy.m_aabbMin + shapeLo, proxy.m_aabbMax + shapeHi, lambda,
+                       normal))
+            continue;
+        const btCollisionShape* other = object->getCollisionShape();
+        // Every height field here is a TerrainShape, which casts the capsule exactly.
+        if (other->getShapeType() == TERRAIN_SHAPE_PROXYTYPE &&
+            static_cast<const TerrainShape*>(other)->sweepRounded(*shape, a, b, *object, cb))
+            continue;
+        btCollisionWorld::objectQuerySingle(shape, a, b, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), cb, 0);
+    }
     if (!cb.hasHit()) return s;
     s.hit = true;
     s.fraction = cb.m_closestHitFraction;
@@ -163,7 +201,7 @@ CharacterController::Sweep CharacterController::sweep(Vec3 from, Vec3 to) const 
     return s;
 }
 
-Vec3 CharacterController::slide(Pass& pass, Vec3 position, Vec3 motion, bool vertical) const {
+Vec3 CharacterController::slide(const Nearby& nearby, Pass& pass, Vec3 position, Vec3 motion, bool vertical) const {
     const float minWalkY = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
     const float skin = std::max(1e-4f, skinWidth);
     const Vec3 moveDir = glm::length(motion) > 0 ? glm::normalize(motion) : Vec3(0);
@@ -174,7 +212,7 @@ Vec3 CharacterController::slide(Pass& pass, Vec3 position, Vec3 motion, bool ver
         if (len < kMinMove) break;
         const Vec3 dir = remaining / len;
         // The sweep starts a skin behind: one that starts closer to a surface than Bullet's margin can miss it.
-        const Sweep s = sweep(position - dir * skin, position + dir * (len + skin));
+        const Sweep s = sweep(nearby, position - dir * skin, position + dir * (len + skin));
         if (!s.hit) {
             position += remaining;
             break;
@@ -281,22 +319,25 @@ int CharacterController::Move(Vec3 motion) {
     const Vec3 from = recover(start);
     const Vec3 horizontal(motion.x, 0, motion.z);
     const float up = std::max(0.0f, motion.y), down = std::max(0.0f, -motion.y);
+    // Every sweep below starts and ends within this distance of where the move starts, skins included.
+    const float skin = std::max(1e-4f, skinWidth);
+    const Nearby near = nearby(from, 2 * std::max(0.0f, stepOffset) + up + down + glm::length(horizontal) + 4 * skin);
 
     auto attempt = [&](float stepUp, Pass& pass) {
         Vec3 p = from;
         float raised = 0;
         if (stepUp > 0) {
             Pass ignored;
-            const Vec3 q = slide(ignored, p, Vec3(0, stepUp, 0), true);
+            const Vec3 q = slide(near, ignored, p, Vec3(0, stepUp, 0), true);
             raised = q.y - p.y;
             p = q;
         }
-        if (up > 0) p = slide(pass, p, Vec3(0, up, 0), true);
-        p = slide(pass, p, horizontal, false);
+        if (up > 0) p = slide(near, pass, p, Vec3(0, up, 0), true);
+        p = slide(near, pass, p, horizontal, false);
         if (raised + down > 0) {
             pass.ledgeStop = stepUp > 0;
             pass.ledgeTopLimit = from.y - scaledHalfSegment() - scaledRadius() + stepOffset + 0.01f;
-            p = slide(pass, p, Vec3(0, -(raised + down), 0), true);
+            p = slide(near, pass, p, Vec3(0, -(raised + down), 0), true);
         }
         return p;
     };
@@ -317,6 +358,7 @@ int CharacterController::Move(Vec3 motion) {
     m_velocity = dt > 0 ? (end - start) / dt : Vec3(0);
 
     // Hits go out after the move, so a callback may move or destroy what was hit.
+    if (pass.hits.empty()) return m_flags;
     const Ref<Component> self(this);
     std::vector<Ref<Component>> receivers;
     for (const auto& c : gameObject().components())

@@ -51,8 +51,10 @@ protected:
 private:
     struct Sweep;
     struct Pass;
-    Sweep sweep(Vec3 from, Vec3 to) const;
-    Vec3 slide(Pass& pass, Vec3 position, Vec3 motion, bool vertical) const;
+    using Nearby = std::vector<btCollisionObject*>;
+    Nearby nearby(Vec3 centre, float reach) const;
+    Sweep sweep(const Nearby& nearby, Vec3 from, Vec3 to) const;
+    Vec3 slide(const Nearby& nearby, Pass& pass, Vec3 position, Vec3 motion, bool vertical) const;
     Vec3 recover(Vec3 position) const;
     bool walkableLedge(Vec3 point, Vec3 capsuleCentre, float minWalkY, float topLimit) const;
     void placeObject(Vec3 capsuleCentre) const;

@@ -1,7 +1,13 @@
 #include "platform/physics/terrain_shape.h"
 
+#include "platform/physics/capsule_cast.h"
+
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform::physics {
 
@@ -24,6 +30,75 @@ struct NearBoxCallback final : btTriangleCallback {
     btTriangleCallback* m_inner;
     btVector3 m_lo, m_hi;
     btScalar m_slack;
+};
+
+glm::dvec3 toDouble(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 toBt(const glm::dvec3& v) {
+    return {static_cast<btScalar>(v.x), static_cast<btScalar>(v.y), static_cast<btScalar>(v.z)};
+}
+
+// A sphere or capsule cast without turning: its core segment at the start, its motion and its reach.
+struct RoundedCast {
+    glm::dvec3 a, b, motion;
+    double reach;
+};
+
+std::optional<RoundedCast> roundedCast(const btTriangleConvexcastCallback& cast) {
+    const btConvexShape& shape = *cast.m_convexShape;
+    const btTransform& from = cast.m_convexShapeFrom;
+    if (!(from.getBasis() == cast.m_convexShapeTo.getBasis())) return std::nullopt;
+    btVector3 half(0, 0, 0);
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        half = from.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+    } else if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+        return std::nullopt;
+    }
+    // The cast stops where the distance between the shapes, less the penetration it allows, reaches zero.
+    const double reach =
+        static_cast<double>(shape.getMargin()) + cast.m_triangleCollisionMargin - cast.m_allowedPenetration;
+    if (!(reach > 0)) return std::nullopt;
+    const btVector3& o = from.getOrigin();
+    return RoundedCast{toDouble(o - half), toDouble(o + half), toDouble(cast.m_convexShapeTo.getOrigin() - o), reach};
+}
+
+// Bullet's cast of a convex shape at each triangle, with a sphere's or capsule's replaced by the exact cast; a
+// triangle the exact cast cannot decide goes to Bullet's. Hits reach `result` as from the world's sweep.
+struct RoundedTerrainCast final : btTriangleConvexcastCallback {
+    RoundedTerrainCast(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                       const btCollisionObject& object, btScalar margin, btCollisionWorld::ConvexResultCallback& result)
+        : btTriangleConvexcastCallback(&shape, from, to, object.getWorldTransform(), margin), m_object(object),
+          m_result(result) {
+        m_hitFraction = result.m_closestHitFraction;
+        m_allowedPenetration = 0;
+    }
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        const btTransform& toWorld = m_triangleToWorld;
+        const glm::dvec3 world[3] = {toDouble(toWorld * triangle[0]), toDouble(toWorld * triangle[1]),
+                                     toDouble(toWorld * triangle[2])};
+        const TriangleCast c =
+            castSegmentAtTriangle(m_rounded.a, m_rounded.b, m_rounded.reach, m_rounded.motion, world);
+        if (c.outcome == TriangleCast::Outcome::Undecided) {
+            btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+        } else if (c.outcome == TriangleCast::Outcome::Hit && c.fraction < m_hitFraction) {
+            // Bullet reports the point on the triangle's thickened surface.
+            const btVector3 normal = toBt(c.normal);
+            reportHit(normal, toBt(c.point) + normal * m_triangleCollisionMargin, static_cast<btScalar>(c.fraction),
+                      partId, triangleIndex);
+        }
+    }
+    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
+                       int triangleIndex) override {
+        if (fraction > m_result.m_closestHitFraction) return fraction;
+        btCollisionWorld::LocalShapeInfo part;
+        part.m_shapePart = partId;
+        part.m_triangleIndex = triangleIndex;
+        btCollisionWorld::LocalConvexResult hit(&m_object, &part, normal, point, fraction);
+        return m_result.addSingleResult(hit, true);
+    }
+    RoundedCast m_rounded{};
+    const btCollisionObject& m_object;
+    btCollisionWorld::ConvexResultCallback& m_result;
 };
 
 } // namespace
@@ -92,6 +167,24 @@ void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVec
     // Triangles are as thick as the shape's margin.
     NearBoxCallback nearBox(callback, aabbMin, aabbMax, kSlack + getMargin());
     btHeightfieldTerrainShape::processAllTriangles(&nearBox, aabbMin, aabbMax);
+}
+
+bool TerrainShape::sweepRounded(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                                const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& result) const {
+    RoundedTerrainCast cast(shape, from, to, object, getMargin(), result);
+    const std::optional<RoundedCast> rounded = roundedCast(cast);
+    if (!rounded) return false;
+    cast.m_rounded = *rounded;
+    // The triangles under the sweep's bounds in the terrain's frame, as the world's sweep asks for them.
+    const btTransform toLocal = object.getWorldTransform().inverse();
+    const btVector3 a = toLocal * from.getOrigin(), b = toLocal * to.getOrigin();
+    btVector3 lo, hi;
+    shape.getAabb(btTransform(toLocal.getBasis() * to.getBasis()), lo, hi);
+    btVector3 boundsLo = a, boundsHi = a;
+    boundsLo.setMin(b);
+    boundsHi.setMax(b);
+    processAllTriangles(&cast, boundsLo + lo, boundsHi + hi);
+    return true;
 }
 
 } // namespace platform::physics

@@ -1,6 +1,7 @@
 #pragma once
 // The height field shape the terrain collider builds (private to the physics folder).
 
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <vector>
@@ -13,6 +14,8 @@ bool triangleNearBox(const btVector3* triangle, const btVector3& lo, const btVec
 /// A height field that hands on only the triangles near the box asked about. Bullet's own pick keeps
 /// every triangle of a cell whose heights span the box's, so a capsule resting on a slope gets about
 /// eight, each costing a time-of-impact solve; far from the box they can give no hit or contact.
+/// sweepRounded casts a sphere or capsule at each triangle exactly instead of by Bullet's iterative
+/// solve, which costs several closest-point searches a triangle.
 class TerrainShape final : public btHeightfieldTerrainShape {
 public:
     /// `columns` × `rows` samples, read in place from `heights` (y up), all within [minHeight, maxHeight].
@@ -23,6 +26,12 @@ public:
     /// [lo.x, hi.x] × [lo.z, hi.z] rises above, from the highest sample of each block of cells under it;
     /// -BT_LARGE_FLOAT when the footprint misses the grid.
     btScalar ceilingOver(const btVector3& lo, const btVector3& hi) const;
+
+    /// Sweeps a sphere or capsule from `from` to `to` (one rotation) against this shape, the shape of `object`,
+    /// reporting hits to `result` as the world's sweep does; false, with nothing reported, for other shapes or a
+    /// turning sweep, which Bullet's sweep handles.
+    bool sweepRounded(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                      const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& result) const;
 
 private:
     static constexpr int kBlock = 8; ///< cells a side of a block
