@@ -60,6 +60,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
     // A moved object's bounds are kept half its size ahead in the way it moved, so that creatures and
     // crates moving every step rebuild their place in the tree every few dozen steps, not every step.
     broadphase->setVelocityPrediction(1.0f);
+    // Each time anything comes to rest, Bullet spends the following steps rebalancing the tree of
+    // resting objects a hundredth at a time; one node a step keeps it in shape at a fraction of that.
+    broadphase->m_fupdates = 0;
     m_broadphase = std::move(broadphase);
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_world = std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());
