@@ -175,9 +175,12 @@ private:
     static bool listed(const GameObject& o) { return o.m_tagSlot >= 0; }
     std::vector<uint32_t> walkKey(const GameObject& object, const Component* component) const;
     template <class T, class KeyOf> void sortInWalkOrder(std::vector<T*>& items, bool firstOnly, KeyOf keyOf) const;
+    /// Whether `c` is a T. A cast that fails costs far more than comparing types, so a final T is compared.
     template <class T> static bool isA(const Component& c) {
         if constexpr (std::is_base_of_v<T, Component>)
             return true;
+        else if constexpr (std::is_final_v<T>)
+            return typeid(c) == typeid(T);
         else
             return dynamic_cast<const T*>(&c) != nullptr;
     }
