@@ -27,14 +27,15 @@ FrameStats::Summary FrameStats::summary() const {
     s.median = rank(0.5);
     s.p99 = rank(0.99);
     s.worst = sorted.back();
+    s.worstFrame = static_cast<size_t>(std::max_element(m_times.begin(), m_times.end()) - m_times.begin()) + 1;
     return s;
 }
 
 std::string FrameStats::line() const {
     const Summary s = summary();
     char buf[160];
-    std::snprintf(buf, sizeof buf, "frame-stats: %zu frames, median %.1f us, p99 %.1f us, worst %.1f us", s.frames,
-                  s.median, s.p99, s.worst);
+    std::snprintf(buf, sizeof buf, "frame-stats: %zu frames, median %.1f us, p99 %.1f us, worst %.1f us (frame %zu)",
+                  s.frames, s.median, s.p99, s.worst, s.worstFrame);
     return buf;
 }
 

@@ -15,13 +15,14 @@ public:
     struct Summary {
         size_t frames = 0;
         double median = 0, p99 = 0, worst = 0; ///< [Units: µs]
+        size_t worstFrame = 0;                 ///< which frame was the worst, counting the first noted as 1
     };
 
     /// Notes one frame's time. [Units: µs]
     void add(double microseconds) { m_times.push_back(microseconds); }
     /// The figures over every frame so far (all zero before the first).
     Summary summary() const;
-    /// One line for standard error: "frame-stats: N frames, median X us, p99 Y us, worst Z us".
+    /// One line for standard error: "frame-stats: N frames, median X us, p99 Y us, worst Z us (frame W)".
     std::string line() const;
 
 private:

@@ -104,6 +104,8 @@ private:
     bool m_started = false;
     bool m_startQueued = false;
     int m_hookSlot[4] = {-1, -1, -1, -1};
+    int32_t m_typeList = -1; ///< the engine's search list of its type, and its place there (-1: not listed)
+    int32_t m_typeSlot = -1;
 };
 
 } // namespace platform

@@ -217,22 +217,6 @@ template <class F> void eachObject(const std::vector<std::unique_ptr<GameObject>
 }
 } // namespace
 
-GameObject* Engine::findWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    eachObject(m_roots, [&](GameObject& o) {
-        if (!found && o.activeInHierarchy() && o.tag() == tag) found = &o;
-    });
-    return found;
-}
-
-std::vector<GameObject*> Engine::findObjectsWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
-    eachObject(m_roots, [&](GameObject& o) {
-        if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
-    });
-    return out;
-}
-
 Component* Engine::firstComponentOfType(std::string_view typeName) const {
     const TypeInfo* want = TypeRegistry::global().find(typeName);
     if (!want) return nullptr;

@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -60,18 +62,20 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return m_roots; }
     /// The object at a path of names from the scene root ("Player/Camera", "Crate[1]"); "templates/X" finds a template.
     GameObject* find(std::string_view path) const;
+    // The searches below find live objects and components active in the running scene, in the order of a walk
+    // of the scene (objects depth first from the first root, each object's components before its children).
+    /// The first object tagged `tag`, or nullptr.
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
+    /// The first component that is a T, or nullptr.
     template <class T> T* findObjectOfType() const {
-        for (const auto& r : m_roots)
-            if (auto* c = r->getComponentInChildren<T>()) return c;
-        return nullptr;
+        const std::vector<Component*> found = componentsOfType(typeid(T), &isA<T>, true);
+        return found.empty() ? nullptr : dynamic_cast<T*>(found.front());
     }
     template <class T> std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
-        for (const auto& r : m_roots)
-            for (T* c : r->getComponentsInChildren<T>())
-                out.push_back(c);
+        for (Component* c : componentsOfType(typeid(T), &isA<T>, false))
+            out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     /// The first live component of the registered type named `typeName`, active or not.
@@ -160,6 +164,29 @@ private:
     void replaceScene(std::vector<std::unique_ptr<GameObject>> roots,
                       std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates, std::string name);
 
+    // The searches' lists by type and tag (engine_lookup.cpp). An object is listed while it and every parent are
+    // active in the running scene, with its live components; a search puts only what it returns in walk order.
+    void listSubtree(GameObject& o);
+    void unlistSubtree(GameObject& o);
+    void listComponent(Component& c);
+    void unlistComponent(Component& c);
+    void listTag(GameObject& o);
+    void unlistTag(GameObject& o);
+    static bool listed(const GameObject& o) { return o.m_tagSlot >= 0; }
+    std::vector<uint32_t> walkKey(const GameObject& object, const Component* component) const;
+    template <class T, class KeyOf> void sortInWalkOrder(std::vector<T*>& items, bool firstOnly, KeyOf keyOf) const;
+    /// Whether `c` is a T. A cast that fails costs far more than comparing types, so a final T is compared.
+    template <class T> static bool isA(const Component& c) {
+        if constexpr (std::is_base_of_v<T, Component>)
+            return true;
+        else if constexpr (std::is_final_v<T>)
+            return typeid(c) == typeid(T);
+        else
+            return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    /// The listed components that `is` accepts, in walk order (only the first when `firstOnly`).
+    std::vector<Component*> componentsOfType(std::type_index cpp, bool (*is)(const Component&), bool firstOnly) const;
+
     // Routines and delayed calls (component.cpp forwards here).
     void addRoutine(Component& owner, Routine routine);
     void stopRoutines(const Component& owner);
@@ -217,6 +244,12 @@ private:
     std::vector<std::unique_ptr<Component>> m_componentGraveyard;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> m_sceneTemplates;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> m_libraryTemplates;
+
+    std::vector<std::vector<Component*>> m_typeLists; ///< listed components, one list per registered type
+    std::unordered_map<const TypeInfo*, size_t> m_typeListOf;
+    /// For each C++ type searched for: whether each type list's components are one (1), are not (-1) or untested (0).
+    mutable std::unordered_map<std::type_index, std::vector<int8_t>> m_typeVerdicts;
+    std::map<std::string, std::vector<GameObject*>, std::less<>> m_tagLists; ///< listed objects by tag
 
     std::vector<Component*> m_hookLists[4];
     bool m_hookListsDirty = false;

@@ -90,6 +90,11 @@ void Engine::refreshActivation(GameObject& o) {
     const bool now = parentActive && o.m_activeSelf && o.alive();
     if (now != o.m_activeInHierarchy) {
         o.m_activeInHierarchy = now;
+        // The searches see the change before any hook runs, for the whole subtree at once, as a walk would.
+        if (!now)
+            unlistSubtree(o);
+        else if (o.m_parent ? listed(*o.m_parent) : o.m_rootAttached)
+            listSubtree(o);
         // Index loops: hooks may add components or children while we walk.
         for (size_t i = 0; i < o.m_components.size(); ++i) {
             Component& c = *o.m_components[i];
@@ -113,6 +118,7 @@ void Engine::destroyComponentNow(Component& c) {
     if (c.m_awoken) guarded(c, "onDestroy", [&] { c.onDestroy(); });
     stopRoutines(c);
     unregisterHooks(c);
+    unlistComponent(c);
     c.expire(); // its delayed calls read as gone now and are dropped when calls next run
 }
 
@@ -122,6 +128,7 @@ void Engine::destroySubtree(GameObject& o) {
     for (size_t i = o.m_components.size(); i-- > 0;)
         destroyComponentNow(*o.m_components[i]);
     o.m_activeInHierarchy = false;
+    unlistSubtree(o);
     o.expire();
 }
 

@@ -20,6 +20,16 @@ GameObject::GameObject(Engine& engine, std::string name) : m_engine(&engine), m_
 
 GameObject::~GameObject() { --m_engine->m_objectCount; }
 
+void GameObject::setTag(std::string tag) {
+    if (!Engine::listed(*this)) {
+        m_tag = std::move(tag);
+        return;
+    }
+    m_engine->unlistTag(*this);
+    m_tag = std::move(tag);
+    m_engine->listTag(*this);
+}
+
 void GameObject::setLayer(int layer) { m_layer = std::clamp(layer, 0, 31); }
 
 bool GameObject::detached() const {
@@ -45,6 +55,7 @@ Component& GameObject::addComponent(const TypeInfo& type) {
     c->m_type = &type;
     Component& ref = *c;
     m_components.push_back(std::move(c));
+    if (Engine::listed(*this)) m_engine->listComponent(ref);
     if (m_activeInHierarchy) m_engine->activateComponent(ref);
     return ref;
 }

@@ -22,7 +22,7 @@ public:
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
     const std::string& tag() const { return m_tag; }
-    void setTag(std::string tag) { m_tag = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return m_tag == tag; }
     /// [Limit: 0..31] values outside are clamped.
     int layer() const { return m_layer; }
@@ -101,6 +101,7 @@ private:
     bool m_rootAttached = false; ///< meaningful on roots: part of the running scene
     bool m_persistent = false;   ///< meaningful on roots: kept across scene loads
     bool m_destroyQueued = false;
+    int32_t m_tagSlot = -1; ///< place in the engine's search list of its tag (-1: not listed)
     Transform* m_transform = nullptr;
     GameObject* m_parent = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
