@@ -34,28 +34,30 @@ bool finitePose(const std::array<float, 7>& pose) {
 
 Vec3 safeScale(Vec3 s) { return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z) ? s : Vec3(1); }
 
+// Pairs of shapes a and b, either way round, with a trigger on either side get `Test`; others keep Bullet's.
+template <class Test>
+void useForTriggers(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config,
+                    std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>>& tests, int a, int b) {
+    for (auto [x, y] : {std::pair{a, b}, {b, a}}) {
+        tests.push_back(
+            std::make_unique<TriggerAlgorithm::CreateFunc<Test>>(config.getCollisionAlgorithmCreateFunc(x, y)));
+        dispatcher.registerCollisionCreateFunc(x, y, tests.back().get());
+        if (a == b) break;
+    }
+}
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
     m_config = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
     // Pairs with a trigger: boxes with boxes, capsules, spheres and terrains get tests of their own.
-    auto useForTriggers = [&](int a, int b, std::unique_ptr<btCollisionAlgorithmCreateFunc> func) {
-        m_dispatcher->registerCollisionCreateFunc(a, b, func.get());
-        m_triggerTests.push_back(std::move(func));
-    };
-    using BoxTest = TriggerAlgorithm::CreateFunc<TriggerBoxAlgorithm>;
-    using RoundBoxTest = TriggerAlgorithm::CreateFunc<TriggerRoundBoxAlgorithm>;
-    using TerrainTest = TriggerAlgorithm::CreateFunc<TriggerTerrainAlgorithm>;
-    for (auto [a, b] :
-         {std::pair{BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE}, {TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}})
-        useForTriggers(a, b, std::make_unique<TerrainTest>(m_config->getCollisionAlgorithmCreateFunc(a, b)));
+    useForTriggers<TriggerBoxAlgorithm>(*m_dispatcher, *m_config, m_triggerTests, BOX_SHAPE_PROXYTYPE,
+                                        BOX_SHAPE_PROXYTYPE);
+    useForTriggers<TriggerTerrainAlgorithm>(*m_dispatcher, *m_config, m_triggerTests, BOX_SHAPE_PROXYTYPE,
+                                            TERRAIN_SHAPE_PROXYTYPE);
     for (const int round : {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE})
-        for (auto [a, b] : {std::pair{round, int(BOX_SHAPE_PROXYTYPE)}, {int(BOX_SHAPE_PROXYTYPE), round}})
-            useForTriggers(a, b, std::make_unique<RoundBoxTest>(m_config->getCollisionAlgorithmCreateFunc(a, b)));
-    useForTriggers(
-        BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
-        std::make_unique<BoxTest>(m_config->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)));
+        useForTriggers<TriggerRoundBoxAlgorithm>(*m_dispatcher, *m_config, m_triggerTests, round, BOX_SHAPE_PROXYTYPE);
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // A moved object's bounds are kept half its size ahead in the way it moved, so that creatures and
     // crates moving every step rebuild their place in the tree every few dozen steps, not every step.
