@@ -4,6 +4,7 @@
 #include "platform/physics/bullet_util.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/query_filter.h"
+#include "platform/physics/ray_box.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,47 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
         : ClosestRayResultCallback(from, to), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accept(proxy) != nullptr; }
     QueryFilter filter;
+};
+
+// Bullet meets each convex shape on a ray's way by an iterative cast, which stops once within a centimetre
+// of it; boxes the ray starts outside are met exactly here, through their faces' slabs.
+struct RayCandidates final : btBroadphaseRayCallback {
+    RayCandidates(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : m_from(from), m_to(to), m_result(result) {
+        const btVector3 dir = (to - from).normalized();
+        for (int k = 0; k < 3; ++k) {
+            m_rayDirectionInverse[k] = dir[k] == 0 ? BT_LARGE_FLOAT : 1 / dir[k];
+            m_signs[k] = m_rayDirectionInverse[k] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (m_result.m_closestHitFraction == 0) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!m_result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE && meetBox(*object, static_cast<const btBoxShape&>(*shape)))
+            return true;
+        const btTransform from(btQuaternion::getIdentity(), m_from), to(btQuaternion::getIdentity(), m_to);
+        btCollisionWorld::rayTestSingle(from, to, object, shape, object->getWorldTransform(), m_result);
+        return true;
+    }
+    // False when the ray starts inside the box, which Bullet's own test decides.
+    bool meetBox(const btCollisionObject& object, const btBoxShape& box) {
+        const btTransform& pose = object.getWorldTransform();
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        const btVector3 p = pose.invXform(m_from), q = pose.invXform(m_to);
+        if (btFabs(p.x()) <= half.x() && btFabs(p.y()) <= half.y() && btFabs(p.z()) <= half.z()) return false;
+        btVector3 normal;
+        const btScalar fraction = segmentEntersBox(p, q, half, normal);
+        if (fraction < m_result.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult hit(&object, nullptr, pose.getBasis() * normal, fraction);
+            m_result.addSingleResult(hit, true);
+        }
+        return true;
+    }
+    btVector3 m_from, m_to;
+    btCollisionWorld::RayResultCallback& m_result;
 };
 
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
@@ -77,7 +119,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     const Vec3 dir = direction / len;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
     RayCallback cb(from, to, QueryFilter{layerMask, triggers});
-    m_world->rayTest(from, to, cb);
+    RayCandidates candidates(from, to, cb);
+    m_world->getBroadphase()->rayTest(from, to, candidates);
     if (!cb.hasHit()) return std::nullopt;
     return makeHit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * reach);
 }

@@ -1,7 +1,11 @@
 #include "physics_fixture.h"
 
 #include "platform/core/log.h"
+#include "platform/physics/bullet_util.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/ray_box.h"
+
+#include <btBulletDynamicsCommon.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,74 @@ using namespace physics_test;
 // A wall whose near face is at z = `face`, on layer `layer`.
 BoxCollider& wallAt(Engine& e, float face, int layer = 0, bool trigger = false, const std::string& name = "Wall") {
     return addBox(e, name, Vec3(0, 0, face + 0.5f), Vec3(10, 10, 1), layer, trigger);
+}
+
+TEST(Raycast, ASegmentEntersABoxThroughTheFirstFaceItCrossesInwards) {
+    struct Case {
+        const char* what;
+        btVector3 from, to;
+        float fraction; ///< BT_LARGE_FLOAT for none
+        btVector3 normal;
+    };
+    const Case cases[] = {
+        {"face on", {-3, 0, 0}, {3, 0, 0}, 1.0f / 3, {-1, 0, 0}},
+        {"from above, slanting", {0.2f, 5, 0.1f}, {0.6f, -3, 0.3f}, 0.5f, {0, 1, 0}},
+        {"slanting in through a side", {-2, -0.5f, 0.5f}, {0.5f, 2, 0.5f}, 0.4f, {-1, 0, 0}},
+        {"past a corner, in by the second face crossed", {-2, -2.5f, 0}, {1, 0.5f, 0}, 0.5f, {0, -1, 0}},
+        {"along a face's plane, outside", {-3, 1.5f, 0}, {3, 1.5f, 0}, BT_LARGE_FLOAT, {0, 0, 0}},
+        {"in a slab, through another face", {0.5f, 0.5f, -4}, {0.5f, 0.5f, 4}, 3.0f / 8, {0, 0, -1}},
+        {"stopping short", {-3, 0, 0}, {-1.5f, 0, 0}, BT_LARGE_FLOAT, {0, 0, 0}},
+        {"passing beside", {-3, 0, 1.2f}, {3, 0, 1.2f}, BT_LARGE_FLOAT, {0, 0, 0}},
+        {"leaving the way it points", {3, 0, 0}, {6, 0, 0}, BT_LARGE_FLOAT, {0, 0, 0}},
+        {"starting inside", {0, 0, 0}, {3, 0, 0}, BT_LARGE_FLOAT, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        btVector3 normal(9, 9, 9);
+        const btScalar fraction = platform::physics::segmentEntersBox(c.from, c.to, btVector3(1, 1, 1), normal);
+        EXPECT_NEAR(fraction, c.fraction, 1e-5f);
+        if (c.fraction < BT_LARGE_FLOAT && !c.normal.isZero()) {
+            EXPECT_EQ(normal, c.normal);
+        }
+    }
+}
+
+// Bullet's own cast stops once within a centimetre or two of a convex surface, which along a slanting ray can be
+// well before it, and may take a ray that passes within a centimetre; boxes are now met exactly.
+TEST(Raycast, BoxesAreMetOnTheirSurfaceNoLaterThanBulletsOwnCastMeetsThem) {
+    Engine e;
+    const Vec3 centre(1, 2, 3), half(1, 0.5f, 1.5f);
+    BoxCollider& box = addBox(e, "Crate", centre, half * 2.0f);
+    box.transform().setEulerAngles(Vec3(20, 35, -10));
+    PhysicsWorld& world = e.system<PhysicsWorld>();
+    steps(e, 1);
+    const Quat turn = box.transform().rotation();
+    auto gap = [&](Vec3 p) { // from the box's surface, outside it
+        const Vec3 local = glm::abs(glm::inverse(turn) * (p - centre));
+        return glm::length(glm::max(local - half, Vec3(0)));
+    };
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        // Rays from a shell round the box towards points near it, some missing.
+        const float a = static_cast<float>(i) * 2.399f, b = static_cast<float>(i % 37) * 0.17f;
+        const Vec3 origin = centre + Vec3(std::cos(a) * std::cos(b), std::sin(b), std::sin(a) * std::cos(b)) * 6.0f;
+        const Vec3 target = centre + Vec3(std::sin(a * 3), std::cos(a * 5), std::sin(a * 7)) * 1.6f;
+        const Vec3 dir = glm::normalize(target - origin);
+        btCollisionWorld::ClosestRayResultCallback bullet(toBt(origin), toBt(origin + dir * 12.0f));
+        world.bulletWorld().rayTest(bullet.m_rayFromWorld, bullet.m_rayToWorld, bullet);
+        const auto ours = raycast(e, origin, dir, 12);
+        if (!bullet.hasHit()) {
+            EXPECT_FALSE(ours) << "a ray Bullet misses must miss, ray " << i;
+            continue;
+        }
+        EXPECT_LT(gap(fromBt(bullet.m_hitPointWorld)), 0.03f) << "ray " << i;
+        if (!ours) continue; // a graze Bullet takes
+        ++hits;
+        EXPECT_LT(gap(ours->point), 1e-4f) << "ray " << i;
+        EXPECT_GE(ours->distance, bullet.m_closestHitFraction * 12.0f - 1e-4f) << "ray " << i;
+        EXPECT_EQ(ours->collider, &box);
+    }
+    EXPECT_GT(hits, 100);
 }
 
 struct RayCase {
