@@ -70,6 +70,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
     m_world = std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());
     m_world->setGravity(toBt(m_gravity));
     m_dispatcher->setNearCallback(&PhysicsWorld::testPair);
+    m_layerCollisions.fill(~0u);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -100,11 +100,6 @@ public:
     size_t contactCount() const { return m_pairs.size(); }
 
 private:
-    static std::array<uint32_t, kLayerCount> allLayersCollide() {
-        std::array<uint32_t, kLayerCount> all;
-        all.fill(~0u);
-        return all;
-    }
     friend class Collider;
     friend class Rigidbody;
     friend class CharacterController;
@@ -168,7 +163,7 @@ private:
     bool stoodStill(Collider& c, const btCollisionObject& object);
 
     Vec3 m_gravity{0, -9.81f, 0};
-    std::array<uint32_t, kLayerCount> m_layerCollisions = allLayersCollide(); ///< bit b of [a]: a meets b
+    std::array<uint32_t, kLayerCount> m_layerCollisions; ///< bit b of [a]: a meets b; all set at first
     float m_stepDt = 0.02f;
     uint64_t m_syncedEpoch = ~0ull;
     uint64_t m_navigationEpoch = 0;
