@@ -97,6 +97,9 @@ private:
     /// A value is made only from fresh parent values, so below a wholly stale transform all are stale
     /// and marking a subtree stops there.
     mutable uint8_t m_stale = kStaleAll;
+    /// False while every child is wholly stale (set when a child makes a value), so that marking a
+    /// subtree whose children nobody read stops here too.
+    mutable bool m_freshChild = true;
     mutable Pose m_pose;
     mutable Mat4 m_matrix{1};
     mutable Mat4 m_inverse{1};
