@@ -59,6 +59,8 @@ public:
     uint64_t subtreeChange() const { return m_subtreeChanged; }
     /// The topmost transform above this one, or itself at a scene root.
     const Transform& root() const;
+    /// Increases whenever any object changes parent: until it does, every transform keeps its root.
+    static uint64_t parentEpoch() { return s_parentEpoch; }
 
 private:
     friend class Engine;
@@ -85,6 +87,11 @@ private:
     void refreshMatrix() const;
     /// Marks the world values of this transform and its descendants for recomputing.
     void worldMoved();
+    /// The object now hangs under another parent (or none).
+    void parentChanged() {
+        ++s_parentEpoch;
+        worldMoved();
+    }
     void touched();
     bool activeSelf() const;
     void setActiveSelf(bool active);
@@ -104,6 +111,7 @@ private:
     mutable Mat4 m_matrix{1};
     mutable Mat4 m_inverse{1};
     static inline uint64_t s_epoch = 0;
+    static inline uint64_t s_parentEpoch = 0;
 };
 
 } // namespace platform
