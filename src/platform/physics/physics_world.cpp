@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/physics/broadphase.h"
 #include "platform/physics/bullet_util.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/dynamics_world.h"
@@ -60,7 +61,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
                                             TERRAIN_SHAPE_PROXYTYPE);
     for (const int round : {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE})
         useForTriggers<TriggerRoundBoxAlgorithm>(*m_dispatcher, *m_config, m_triggerTests, round, BOX_SHAPE_PROXYTYPE);
-    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<Broadphase>();
     // A moved object's bounds are kept half its size ahead in the way it moved, so that creatures and
     // crates moving every step rebuild their place in the tree every few dozen steps, not every step.
     broadphase->setVelocityPrediction(1.0f);
