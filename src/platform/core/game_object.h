@@ -82,7 +82,7 @@ private:
     /// Every change of parent goes through here, so the transform's world values follow it.
     void setParentObject(GameObject* parent) {
         m_parent = parent;
-        m_transform->worldMoved();
+        m_transform->parentChanged();
     }
     template <class T> void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy && !detached()) return;

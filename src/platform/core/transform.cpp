@@ -44,12 +44,15 @@ void Transform::touched() {
 void Transform::worldMoved() {
     if (m_stale == kStaleAll) return;
     m_stale = kStaleAll;
+    if (!m_freshChild) return;
+    m_freshChild = false;
     for (const auto& c : gameObject().children())
         c->transform().worldMoved();
 }
 
 void Transform::refreshPose() const {
     if (const Transform* p = parent()) {
+        p->m_freshChild = true;
         const Pose& up = p->pose();
         m_pose = {Vec3(p->matrix() * Vec4(m_localPosition, 1)), up.rotation * m_localRotation, up.scale * m_localScale,
                   std::max(m_changed, up.lastChange)};
@@ -63,6 +66,7 @@ void Transform::refreshMatrix() const {
     const Mat4 local =
         glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) * glm::scale(Mat4(1), m_localScale);
     const Transform* p = parent();
+    if (p) p->m_freshChild = true;
     m_matrix = p ? p->matrix() * local : local;
     m_stale &= static_cast<uint8_t>(~kStaleMatrix);
 }

@@ -59,6 +59,8 @@ public:
     uint64_t subtreeChange() const { return m_subtreeChanged; }
     /// The topmost transform above this one, or itself at a scene root.
     const Transform& root() const;
+    /// Increases whenever any object changes parent: until it does, every transform keeps its root.
+    static uint64_t parentEpoch() { return s_parentEpoch; }
 
 private:
     friend class Engine;
@@ -85,6 +87,11 @@ private:
     void refreshMatrix() const;
     /// Marks the world values of this transform and its descendants for recomputing.
     void worldMoved();
+    /// The object now hangs under another parent (or none).
+    void parentChanged() {
+        ++s_parentEpoch;
+        worldMoved();
+    }
     void touched();
     bool activeSelf() const;
     void setActiveSelf(bool active);
@@ -97,10 +104,14 @@ private:
     /// A value is made only from fresh parent values, so below a wholly stale transform all are stale
     /// and marking a subtree stops there.
     mutable uint8_t m_stale = kStaleAll;
+    /// False while every child is wholly stale (set when a child makes a value), so that marking a
+    /// subtree whose children nobody read stops here too.
+    mutable bool m_freshChild = true;
     mutable Pose m_pose;
     mutable Mat4 m_matrix{1};
     mutable Mat4 m_inverse{1};
     static inline uint64_t s_epoch = 0;
+    static inline uint64_t s_parentEpoch = 0;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform::physics {
 
@@ -11,6 +12,10 @@ namespace {
 
 // A plain collision object that is not kinematic stays out of every island.
 bool resting(const btCollisionObject& object) { return !btRigidBody::upcast(&object) && !object.isKinematicObject(); }
+
+// Bit for bit, as Bullet's velocities follow from the bits; the rows' unused fourth values are compared
+// too, which only makes bases that hold the same rotation count as different now and then.
+bool sameBasis(const btMatrix3x3& a, const btMatrix3x3& b) { return std::memcmp(&a, &b, sizeof(btMatrix3x3)) == 0; }
 
 } // namespace
 
@@ -22,7 +27,8 @@ public:
 
     void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override {
         int index = 0;
-        for (btCollisionObject* object : m_world.movingObjects()) {
+        for (const Moving& moving : m_world.movingObjects()) {
+            btCollisionObject* object = moving.object;
             if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
             object->setCompanionId(-1);
             object->setHitFraction(1);
@@ -33,7 +39,8 @@ public:
 
     void storeIslandActivationState(btCollisionWorld*) override {
         int index = 0;
-        for (btCollisionObject* object : m_world.movingObjects()) {
+        for (const Moving& moving : m_world.movingObjects()) {
+            btCollisionObject* object = moving.object;
             if (object->isStaticOrKinematicObject()) {
                 object->setIslandTag(-1);
                 object->setCompanionId(-2);
@@ -92,23 +99,48 @@ void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
 }
 
 void DynamicsWorld::updateAabbs() {
-    for (btCollisionObject* object : movingObjects())
-        if (!object->isStaticOrKinematicObject() && object->isActive()) updateSingleAabb(object);
+    for (const Moving& moving : movingObjects())
+        if (!moving.object->isStaticOrKinematicObject() && moving.object->isActive()) updateSingleAabb(moving.object);
 }
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     // Kinematic bodies carry the static flag too (they have no mass), so only the bodies are walked.
-    for (btCollisionObject* object : movingObjects()) {
-        btRigidBody* body = btRigidBody::upcast(object);
+    for (Moving& moving : movingObjects()) {
+        btRigidBody* body = btRigidBody::upcast(moving.object);
         if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-            body->saveKinematicState(timeStep);
+            saveKinematicBody(*body, moving, timeStep);
     }
 }
 
-const std::vector<btCollisionObject*>& DynamicsWorld::movingObjects() {
+void DynamicsWorld::saveKinematicBody(btRigidBody& body, Moving& moving, btScalar timeStep) {
+    const btTransform& from = body.getInterpolationWorldTransform();
+    const btTransform& to = body.getWorldTransform();
+    // Bullet's angular velocity takes a matrix inverse and an arc cosine, and it is not zero for an
+    // unturned basis (the basis times its inverse is the identity only to rounding).
+    if (timeStep == 0 || body.getMotionState() || !sameBasis(from.getBasis(), to.getBasis())) {
+        body.saveKinematicState(timeStep);
+        return;
+    }
+    if (moving.stillStep != timeStep || !sameBasis(moving.stillBasis, to.getBasis())) {
+        body.saveKinematicState(timeStep);
+        moving.stillBasis = to.getBasis();
+        moving.stillStep = timeStep;
+        moving.stillSpin = body.getAngularVelocity();
+        return;
+    }
+    // The linear velocity as Bullet works it out.
+    const btVector3 linear = (to.getOrigin() - from.getOrigin()) / timeStep;
+    body.setLinearVelocity(linear);
+    body.setAngularVelocity(moving.stillSpin);
+    body.setInterpolationLinearVelocity(linear);
+    body.setInterpolationAngularVelocity(moving.stillSpin);
+    body.setInterpolationWorldTransform(to);
+}
+
+std::vector<DynamicsWorld::Moving>& DynamicsWorld::movingObjects() {
     if (!m_movingInOrder) {
-        std::sort(m_moving.begin(), m_moving.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        std::sort(m_moving.begin(), m_moving.end(), [](const Moving& a, const Moving& b) {
+            return a.object->getWorldArrayIndex() < b.object->getWorldArrayIndex();
         });
         m_movingInOrder = true;
     }
@@ -124,13 +156,14 @@ void DynamicsWorld::track(btCollisionObject* object) {
         return;
     }
     // Added last to the world's array, so the order stands; a second add of the same object is ignored.
-    if (std::find(m_moving.begin(), m_moving.end(), object) == m_moving.end()) m_moving.push_back(object);
+    if (std::none_of(m_moving.begin(), m_moving.end(), [&](const Moving& m) { return m.object == object; }))
+        m_moving.emplace_back(object);
 }
 
 void DynamicsWorld::forget(btCollisionObject* object) {
     // Bullet fills the gap of a removed object with its last one, whatever the removed object was.
     if (object->getWorldArrayIndex() < 0) return;
-    std::erase(m_moving, object);
+    std::erase_if(m_moving, [&](const Moving& m) { return m.object == object; });
     m_movingInOrder = false;
 }
 

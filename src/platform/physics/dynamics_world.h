@@ -31,19 +31,33 @@ public:
     /// sleep. Here only the bodies the simulation moves are refreshed: whatever game code moves gets new
     /// bounds when PhysicsWorld syncs it.
     void updateAabbs() override;
+    /// Bullet's velocities of each kinematic body from its move over the step. A body that moved without
+    /// turning is given the angular velocity Bullet worked out the last time it stood at that rotation
+    /// with that step length, without working it out again: Bullet's depends on nothing else.
     void saveKinematicState(btScalar timeStep) override;
 
 private:
     class IslandManager;
 
+    /// An object the step walks, with the angular velocity Bullet gave it when its basis last stood
+    /// still over a step (for a kinematic body).
+    struct Moving {
+        explicit Moving(btCollisionObject* o) : object(o) {}
+        btCollisionObject* object;
+        btMatrix3x3 stillBasis = btMatrix3x3::getIdentity();
+        btScalar stillStep = 0; ///< the step length of that velocity; 0 while none is known
+        btVector3 stillSpin{0, 0, 0};
+    };
+
     /// The objects the step walks (bodies and kinematic objects), in the world's array order.
-    const std::vector<btCollisionObject*>& movingObjects();
+    std::vector<Moving>& movingObjects();
+    static void saveKinematicBody(btRigidBody& body, Moving& moving, btScalar timeStep);
 
     void track(btCollisionObject* object);
     void forget(btCollisionObject* object);
 
     std::unique_ptr<IslandManager> m_islands;
-    std::vector<btCollisionObject*> m_moving;
+    std::vector<Moving> m_moving;
     bool m_movingInOrder = true; ///< false after a removal, which moves the array's last object
 };
 

@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/physics/broadphase.h"
 #include "platform/physics/bullet_util.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/dynamics_world.h"
@@ -29,7 +30,9 @@ std::array<float, 7> packPose(Vec3 p, Quat q) { return {p.x, p.y, p.z, q.x, q.y,
 
 // Bullet's broadphase must never see a NaN or infinite pose; such a move is ignored.
 bool finitePose(const std::array<float, 7>& pose) {
-    return std::all_of(pose.begin(), pose.end(), [](float v) { return std::isfinite(v); });
+    // A value times zero is zero when finite and NaN otherwise, so one sum tells for all of them.
+    const auto& v = pose;
+    return v[0] * 0.0f + v[1] * 0.0f + v[2] * 0.0f + v[3] * 0.0f + v[4] * 0.0f + v[5] * 0.0f + v[6] * 0.0f == 0;
 }
 
 Vec3 safeScale(Vec3 s) { return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z) ? s : Vec3(1); }
@@ -58,7 +61,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
                                             TERRAIN_SHAPE_PROXYTYPE);
     for (const int round : {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE})
         useForTriggers<TriggerRoundBoxAlgorithm>(*m_dispatcher, *m_config, m_triggerTests, round, BOX_SHAPE_PROXYTYPE);
-    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<Broadphase>();
     // A moved object's bounds are kept half its size ahead in the way it moved, so that creatures and
     // crates moving every step rebuild their place in the tree every few dozen steps, not every step.
     broadphase->setVelocityPrediction(1.0f);
@@ -216,17 +219,20 @@ void PhysicsWorld::syncTransforms() {
         if (m_groups[g].members.empty()) continue;
         const Transform* root = m_groups[g].root.get();
         if (root && root->subtreeChange() <= m_groupsSyncedEpoch) continue;
+        // Roots change only with a change of parent somewhere.
+        const bool rootsMayDiffer = m_groups[g].parentEpoch != Transform::parentEpoch();
+        m_groups[g].parentEpoch = Transform::parentEpoch();
         // Backwards, as a collider now under another root leaves this group by a swap with the last.
         for (size_t i = m_groups[g].members.size(); i-- > 0;) {
             Collider& c = *m_groups[g].members[i];
-            if (&c.transform().root() != root) {
+            if (rootsMayDiffer && &c.transform().root() != root) {
                 leaveGroup(c);
                 joinGroup(c);
             }
             syncCollider(c);
         }
     }
-    dropEmptyGroups();
+    if (m_emptiedGroup) dropEmptyGroups();
     m_groupsSyncedEpoch = epoch;
     for (Rigidbody* rb : m_bodies) {
         if (rb->m_collider || !rb->m_inWorld) continue;
@@ -248,7 +254,7 @@ void PhysicsWorld::joinGroup(Collider& c) {
     // A group whose root was destroyed is not the group of a new root at the same address.
     if (it == m_groupOfRoot.end() || m_groups[static_cast<size_t>(it->second)].root.get() != root) {
         m_groupOfRoot[root] = static_cast<int>(m_groups.size());
-        m_groups.push_back({Ref<Transform>(const_cast<Transform*>(root)), {}});
+        m_groups.push_back({Ref<Transform>(const_cast<Transform*>(root)), {}, Transform::parentEpoch()});
         it = m_groupOfRoot.find(root);
     }
     Group& group = m_groups[static_cast<size_t>(it->second)];
@@ -264,10 +270,12 @@ void PhysicsWorld::leaveGroup(Collider& c) {
     members[static_cast<size_t>(c.m_groupSlot)]->m_groupSlot = c.m_groupSlot;
     members.pop_back();
     c.m_group = c.m_groupSlot = -1;
+    if (members.empty()) m_emptiedGroup = true;
 }
 
 void PhysicsWorld::dropEmptyGroups() {
     // Empty groups go between syncs, so that none outlives its root for long; the others keep their order.
+    m_emptiedGroup = false;
     const auto first = std::find_if(m_groups.begin(), m_groups.end(), [](const Group& g) { return g.members.empty(); });
     if (first == m_groups.end()) return;
     const auto from = static_cast<size_t>(first - m_groups.begin());

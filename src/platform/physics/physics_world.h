@@ -181,10 +181,12 @@ private:
     struct Group {
         Ref<Transform> root;
         std::vector<Collider*> members;
+        uint64_t parentEpoch; ///< Transform::parentEpoch() when its members last had this root
     };
     std::vector<Group> m_groups;
     std::unordered_map<const Transform*, int> m_groupOfRoot;
     uint64_t m_groupsSyncedEpoch = 0; ///< the transform epoch when every group was last looked into
+    bool m_emptiedGroup = false;      ///< a group lost its last member since empty groups were dropped
     std::vector<Rigidbody*> m_bodies;
     std::vector<Ref<Collider>> m_pendingRemovals;
     std::vector<Ref<Collider>> m_recent; ///< enabled since the last step: fields checked before queries

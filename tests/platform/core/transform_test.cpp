@@ -144,6 +144,38 @@ TEST(Transform, LoadedAndCopiedChildrenComposeWithTheirParents) {
                                    placed->transform().child(0)});
 }
 
+// A move marks the values below only as far as some were read since the last mark: the reads here
+// leave a grandchild fresh under a child never read, a child read under a root moved unread, and a
+// fresh object moved under a parent whose children nobody read.
+TEST(Transform, MovesReachValuesReadBelowTransformsNotReadSince) {
+    testing_support::TestWorld world;
+    Engine& e = world.engine();
+    Transform& root = e.createObject("Root").transform();
+    Transform& child = e.createObject("Child", &root).transform();
+    Transform& grandchild = e.createObject("Grandchild", &child).transform();
+    Transform& other = e.createObject("Other").transform();
+    Transform& moved = e.createObject("Moved").transform();
+    child.setLocalPosition({0, 1, 0});
+    grandchild.setLocalPosition({0, 0, 1});
+    EXPECT_EQ(grandchild.position(), Vec3(0, 1, 1)); // the whole chain is fresh
+    root.setLocalPosition({1, 0, 0});
+    (void)root.position(); // only the root is read
+    root.setLocalPosition({2, 0, 0});
+    EXPECT_EQ(grandchild.position(), Vec3(2, 1, 1));
+    (void)child.position(); // the grandchild stays as read above
+    root.setLocalPosition({3, 0, 0});
+    EXPECT_EQ(grandchild.position(), Vec3(3, 1, 1));
+
+    (void)other.position();
+    other.setLocalPosition({0, 5, 0}); // its children, none yet, were not read
+    (void)moved.position();
+    moved.setParent(&other, false);
+    EXPECT_EQ(moved.position(), Vec3(0, 5, 0));
+    other.setLocalPosition({0, 6, 0});
+    EXPECT_EQ(moved.position(), Vec3(0, 6, 0));
+    expectWorldValuesFollowLocals({&root, &child, &grandchild, &other, &moved});
+}
+
 // Physics skips colliders whose transforms did not change; setting the values a transform holds is no change.
 TEST(Transform, SettingTheValuesItHoldsIsNoChange) {
     testing_support::TestWorld world;

@@ -140,4 +140,70 @@ TEST(DynamicsWorld, StepsBitForBitAsBulletsOwn) {
     EXPECT_GT(ours.dispatcher.getNumManifolds(), 4);
 }
 
+// A kinematic body's velocities as Bullet's own world gives them, through slides, stands and turns:
+// a move without a turn reuses the angular velocity worked out before only for the same basis and step.
+TEST(DynamicsWorld, KinematicVelocitiesAreBulletsBitForBit) {
+    struct World {
+        btDefaultCollisionConfiguration config;
+        btCollisionDispatcher dispatcher{&config};
+        btDbvtBroadphase broadphase;
+        btSequentialImpulseConstraintSolver solver;
+        std::unique_ptr<btDiscreteDynamicsWorld> world;
+        btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
+        std::unique_ptr<btRigidBody> body;
+        explicit World(bool ours) {
+            if (ours)
+                world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+            else
+                world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+            body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &box));
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+            world->addRigidBody(body.get());
+        }
+        std::vector<float> velocities() const {
+            std::vector<float> out;
+            for (const btVector3& v :
+                 {body->getLinearVelocity(), body->getAngularVelocity(), body->getInterpolationLinearVelocity(),
+                  body->getInterpolationAngularVelocity(), body->getInterpolationWorldTransform().getOrigin()})
+                out.insert(out.end(), {v.x(), v.y(), v.z()});
+            return out;
+        }
+    };
+    const btVector3 axis = btVector3(1, 2, 3).normalized();
+    const btQuaternion unturned = btQuaternion::getIdentity(), turned(axis, 0.3f), nudged(axis, 0.3001f);
+    struct Move {
+        const char* what;
+        btQuaternion rotation;
+        btVector3 at;
+        float dt;
+    };
+    const Move moves[] = {
+        {"stands", unturned, {0, 0, 0}, 1.0f / 50},
+        {"stands again", unturned, {0, 0, 0}, 1.0f / 50},
+        {"slides", unturned, {0.1f, 0, 0}, 1.0f / 50},
+        {"slides on", unturned, {0.2f, 0, 0.05f}, 1.0f / 50},
+        {"slides with a shorter step", unturned, {0.3f, 0, 0.05f}, 1.0f / 60},
+        {"turns", turned, {0.3f, 0, 0.05f}, 1.0f / 60},
+        {"stands turned", turned, {0.3f, 0, 0.05f}, 1.0f / 60},
+        {"slides turned", turned, {0.3f, -0.2f, 0.05f}, 1.0f / 60},
+        {"turns a little", nudged, {0.3f, -0.2f, 0.05f}, 1.0f / 60},
+        {"slides at the old turn", turned, {0.4f, -0.2f, 0.05f}, 1.0f / 60},
+        {"slides at the old turn again", turned, {0.5f, -0.2f, 0.05f}, 1.0f / 60},
+        {"turns back", unturned, {0.5f, -0.2f, 0.05f}, 1.0f / 60},
+        {"slides unturned", unturned, {0.6f, -0.2f, 0.05f}, 1.0f / 60},
+        {"slides unturned with a longer step", unturned, {0.7f, -0.2f, 0.05f}, 1.0f / 50},
+    };
+    World reference(false), ours(true);
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.what);
+        for (World* w : {&reference, &ours}) {
+            w->body->setWorldTransform(btTransform(move.rotation, move.at));
+            w->world->stepSimulation(move.dt, 1, move.dt);
+        }
+        const std::vector<float> expected = reference.velocities(), got = ours.velocities();
+        ASSERT_EQ(0, std::memcmp(expected.data(), got.data(), expected.size() * sizeof(float)));
+    }
+}
+
 } // namespace
