@@ -13,24 +13,10 @@ namespace platform::physics {
 
 namespace {
 
-// Wider than Bullet's closest-point tolerances, so a triangle left out could not have been reported.
-constexpr btScalar kSlack = 0.01f;
-
 // The projections of three points on `axis` miss [-reach, reach].
 bool separated(btScalar a, btScalar b, btScalar c, btScalar reach) {
     return std::min({a, b, c}) > reach || std::max({a, b, c}) < -reach;
 }
-
-struct NearBoxCallback final : btTriangleCallback {
-    NearBoxCallback(btTriangleCallback* inner, const btVector3& lo, const btVector3& hi, btScalar slack)
-        : m_inner(inner), m_lo(lo), m_hi(hi), m_slack(slack) {}
-    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
-        if (triangleNearBox(triangle, m_lo, m_hi, m_slack)) m_inner->processTriangle(triangle, partId, triangleIndex);
-    }
-    btTriangleCallback* m_inner;
-    btVector3 m_lo, m_hi;
-    btScalar m_slack;
-};
 
 glm::dvec3 toDouble(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btVector3 toBt(const glm::dvec3& v) {
@@ -164,9 +150,42 @@ btScalar TerrainShape::ceilingOver(const btVector3& lo, const btVector3& hi) con
 
 void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                        const btVector3& aabbMax) const {
-    // Triangles are as thick as the shape's margin.
-    NearBoxCallback nearBox(callback, aabbMin, aabbMax, kSlack + getMargin());
-    btHeightfieldTerrainShape::processAllTriangles(&nearBox, aabbMin, aabbMax);
+    // Bullet's own listing for this shape's layout (y up, float samples, each cell split from (x + 1, z) to
+    // (x, z + 1)), the same triangles in the same order, with the samples read in place and only the
+    // triangles near the box handed on. Triangles are as thick as the shape's margin.
+    const btVector3& s = m_localScaling;
+    const btVector3 unscale(1.f / s.x(), 1.f / s.y(), 1.f / s.z());
+    int first[3], last[3];
+    quantizeWithClamp(first, aabbMin * unscale + m_localOrigin, 0);
+    quantizeWithClamp(last, aabbMax * unscale + m_localOrigin, 1);
+    // One cell wider on each side, for a box between grid points.
+    const int startX = std::max(0, first[0] - 1), endX = std::min(m_heightStickWidth - 1, last[0] + 1);
+    const int startZ = std::max(0, first[2] - 1), endZ = std::min(m_heightStickLength - 1, last[2] + 1);
+    if (startX >= endX || startZ >= endZ) return;
+    const btScalar slack = kNearSlack + getMargin();
+    const btScalar left = -m_width / btScalar(2.0), back = -m_length / btScalar(2.0);
+    const btScalar lowest = aabbMin.y(), highest = aabbMax.y();
+    auto vertex = [&](int x, int z) {
+        const btScalar h = m_heightfieldDataFloat[static_cast<size_t>(z) * static_cast<size_t>(m_heightStickWidth) +
+                                                  static_cast<size_t>(x)];
+        return btVector3(left + static_cast<btScalar>(x), h - m_localOrigin.y(), back + static_cast<btScalar>(z)) * s;
+    };
+    for (int z = startZ; z < endZ; ++z)
+        for (int x = startX; x < endX; ++x) {
+            btVector3 t[3] = {vertex(x, z), vertex(x, z + 1), vertex(x + 1, z)};
+            // As Bullet does, a triangle wholly above or below the box is skipped by its heights alone, and the
+            // second triangle of a cell by the heights of all four corners.
+            btScalar low = std::min({t[0].y(), t[1].y(), t[2].y()}), high = std::max({t[0].y(), t[1].y(), t[2].y()});
+            if (low <= highest && high >= lowest && triangleNearBox(t, aabbMin, aabbMax, slack))
+                callback->processTriangle(t, 2 * x, z);
+            t[0] = vertex(x + 1, z);
+            t[1] = vertex(x, z + 1);
+            t[2] = vertex(x + 1, z + 1);
+            low = std::min(low, t[2].y());
+            high = std::max(high, t[2].y());
+            if (low <= highest && high >= lowest && triangleNearBox(t, aabbMin, aabbMax, slack))
+                callback->processTriangle(t, 2 * x + 1, z);
+        }
 }
 
 bool TerrainShape::sweepRounded(const btConvexShape& shape, const btTransform& from, const btTransform& to,

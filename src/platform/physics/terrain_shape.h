@@ -15,9 +15,13 @@ bool triangleNearBox(const btVector3* triangle, const btVector3& lo, const btVec
 /// every triangle of a cell whose heights span the box's, so a capsule resting on a slope gets about
 /// eight, each costing a time-of-impact solve; far from the box they can give no hit or contact.
 /// sweepRounded casts a sphere or capsule at each triangle exactly instead of by Bullet's iterative
-/// solve, which costs several closest-point searches a triangle.
+/// solve, which costs several closest-point searches a triangle. The shape keeps Bullet's default cell split.
 class TerrainShape final : public btHeightfieldTerrainShape {
 public:
+    /// How far beyond its margin a triangle may be from the box asked about and still be handed on; wider than
+    /// Bullet's closest-point tolerances, so a triangle left out could not have been reported.
+    static constexpr btScalar kNearSlack = 0.01f;
+
     /// `columns` × `rows` samples, read in place from `heights` (y up), all within [minHeight, maxHeight].
     TerrainShape(int columns, int rows, const float* heights, btScalar minHeight, btScalar maxHeight);
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,

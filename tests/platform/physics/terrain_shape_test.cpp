@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,6 +39,81 @@ TEST(TerrainShape, KeepsEveryTriangleNearTheBoxAndOnlyThose) {
         const btVector3 triangle[3] = {c.a, c.b, c.c};
         EXPECT_EQ(triangleNearBox(triangle, btVector3(0, 0, 0), btVector3(1, 1, 1), 0.01f), c.near) << c.what;
     }
+}
+
+// Every triangle handed to the callback: its part, index and corners, bit for bit.
+struct Listing final : btTriangleCallback {
+    void processTriangle(btVector3* t, int part, int index) override {
+        Entry e{part, index, {}};
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k)
+                e.corners[i * 3 + k] = t[i][k];
+        entries.push_back(e);
+    }
+    struct Entry {
+        int part, index;
+        float corners[9];
+        bool operator==(const Entry& o) const {
+            return part == o.part && index == o.index && std::memcmp(corners, o.corners, sizeof(corners)) == 0;
+        }
+    };
+    std::vector<Entry> entries;
+};
+
+// Keeps what Bullet's own listing hands on that comes near the box, as the shape promises.
+struct NearBox final : btTriangleCallback {
+    NearBox(btTriangleCallback& inner, const btVector3& lo, const btVector3& hi, btScalar slack)
+        : m_inner(inner), m_lo(lo), m_hi(hi), m_slack(slack) {}
+    void processTriangle(btVector3* t, int part, int index) override {
+        if (triangleNearBox(t, m_lo, m_hi, m_slack)) m_inner.processTriangle(t, part, index);
+    }
+    btTriangleCallback& m_inner;
+    btVector3 m_lo, m_hi;
+    btScalar m_slack;
+};
+
+TEST(TerrainShape, ListsBulletsOwnTrianglesNearTheBoxInBulletsOrder) {
+    // 23 × 17 samples of rough ground, under several scalings, and boxes inside, astride and beyond the grid.
+    const int columns = 23, rows = 17;
+    std::vector<float> heights(static_cast<size_t>(columns * rows));
+    for (int z = 0; z < rows; ++z)
+        for (int x = 0; x < columns; ++x)
+            heights[static_cast<size_t>(z * columns + x)] =
+                std::sin(0.7f * static_cast<float>(x)) * 3 + std::cos(0.45f * static_cast<float>(z * x)) - 1.3f;
+    const auto [minH, maxH] = std::minmax_element(heights.begin(), heights.end());
+    const btVector3 scalings[] = {{1, 1, 1}, {2.5f, 1.5f, 2.5f}, {0.7f, 3, 1.9f}};
+    size_t listed = 0;
+    struct Box {
+        const char* what;
+        btVector3 lo, hi;
+    };
+    const Box boxes[] = {
+        {"a capsule on the ground", {-1.3f, -0.8f, -0.4f}, {-0.3f, 1.2f, 0.6f}},
+        {"a thin sweep down", {2.1f, -4, 1.1f}, {3.1f, 2, 2.1f}},
+        {"above every sample", {-3, 20, -3}, {3, 21, 3}},
+        {"below every sample", {-3, -40, -3}, {3, -30, 3}},
+        {"on grid points", {-2, -1, -1}, {2, 1, 1}},
+        {"astride the edge", {9, -2, 6}, {14, 2, 11}},
+        {"beyond the edge", {40, -2, 30}, {45, 2, 35}},
+        {"the whole grid", {-100, -100, -100}, {100, 100, 100}},
+        {"a point", {0.5f, 0.1f, 0.5f}, {0.5f, 0.1f, 0.5f}},
+    };
+    for (const btVector3& scaling : scalings) {
+        TerrainShape shape(columns, rows, heights.data(), *minH, *maxH);
+        shape.setLocalScaling(scaling);
+        shape.setMargin(0.04f);
+        for (const Box& box : boxes) {
+            SCOPED_TRACE(std::string(box.what) + " at scaling " + std::to_string(scaling.x()));
+            Listing ours, bullets;
+            shape.processAllTriangles(&ours, box.lo, box.hi);
+            NearBox near(bullets, box.lo, box.hi, TerrainShape::kNearSlack + shape.getMargin());
+            shape.btHeightfieldTerrainShape::processAllTriangles(&near, box.lo, box.hi);
+            EXPECT_TRUE(ours.entries == bullets.entries)
+                << ours.entries.size() << " triangles listed, Bullet's " << bullets.entries.size();
+            listed += ours.entries.size();
+        }
+    }
+    EXPECT_GT(listed, 1000u) << "the boxes meet the ground";
 }
 
 // The highest vertex of the triangles Bullet's own pick hands on for the footprint.
