@@ -39,6 +39,8 @@ namespace {
 
 constexpr int kSlideIterations = 4;
 constexpr float kMinMove = 1e-5f;
+// Beyond Bullet's closest-point error: a capsule this much clearer than touching has no contact depth.
+constexpr btScalar kClearance = 1e-3f;
 
 bool sameHierarchy(const GameObject& self, const GameObject& other) {
     for (const GameObject* o = &other; o; o = o->parent())
@@ -83,8 +85,18 @@ struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
     PenetrationCallback(const btCollisionObject* self, const GameObject& owner) : m_self(self), m_owner(owner) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         Collider* c = QueryFilter{kAllLayers, QueryTriggers::Ignore}.accept(proxy);
-        return c && static_cast<const btCollisionObject*>(proxy->m_clientObject) != m_self &&
-               !sameHierarchy(m_owner, c->gameObject());
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!c || other == m_self || sameHierarchy(m_owner, c->gameObject())) return false;
+        // Every height field here is a TerrainShape. Bullet's contact with one solves each triangle near the
+        // capsule; farther than the capsule's radius and the triangles' margin from all of them, it finds no depth.
+        if (other->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE) return true;
+        const auto& terrain = static_cast<const TerrainShape&>(*other->getCollisionShape());
+        const auto& capsule = static_cast<const btCapsuleShape&>(*m_self->getCollisionShape());
+        const btTransform& pose = m_self->getWorldTransform();
+        const btVector3 half = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+        const btTransform toLocal = other->getWorldTransform().inverse();
+        return !terrain.clearOf(toLocal * (pose.getOrigin() - half), toLocal * (pose.getOrigin() + half),
+                                capsule.getRadius() + terrain.getMargin() + kClearance);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {

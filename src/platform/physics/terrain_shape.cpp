@@ -188,6 +188,27 @@ void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVec
         }
 }
 
+bool TerrainShape::clearOf(const btVector3& a, const btVector3& b, btScalar reach) const {
+    struct Clear final : btTriangleCallback {
+        void processTriangle(btVector3* t, int, int) override {
+            const glm::dvec3 triangle[3] = {toDouble(t[0]), toDouble(t[1]), toDouble(t[2])};
+            clear = clear && segmentClearOfTriangle(a, b, reach, triangle);
+        }
+        glm::dvec3 a, b;
+        double reach;
+        bool clear = true;
+    } test;
+    test.a = toDouble(a);
+    test.b = toDouble(b);
+    test.reach = reach;
+    btVector3 lo = a, hi = a;
+    lo.setMin(b);
+    hi.setMax(b);
+    const btVector3 grow(reach, reach, reach);
+    processAllTriangles(&test, lo - grow, hi + grow);
+    return test.clear;
+}
+
 bool TerrainShape::sweepRounded(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                                 const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& result) const {
     RoundedTerrainCast cast(shape, from, to, object, getMargin(), result);

@@ -31,6 +31,10 @@ public:
     /// -BT_LARGE_FLOAT when the footprint misses the grid.
     btScalar ceilingOver(const btVector3& lo, const btVector3& hi) const;
 
+    /// True when no triangle comes within `reach` of the segment [a, b] (in the shape's frame, scaling included):
+    /// a sphere or capsule about the segment, `reach` thick with the triangles' margin, touches nothing of the shape.
+    bool clearOf(const btVector3& a, const btVector3& b, btScalar reach) const;
+
     /// Sweeps a sphere or capsule from `from` to `to` (one rotation) against this shape, the shape of `object`,
     /// reporting hits to `result` as the world's sweep does; false, with nothing reported, for other shapes or a
     /// turning sweep, which Bullet's sweep handles.

@@ -1,5 +1,6 @@
 #include "platform/physics/terrain_shape.h"
 
+#include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,6 +115,66 @@ TEST(TerrainShape, ListsBulletsOwnTrianglesNearTheBoxInBulletsOrder) {
         }
     }
     EXPECT_GT(listed, 1000u) << "the boxes meet the ground";
+}
+
+// Wherever the capsule is clear of the ground, Bullet's contact test finds no depth (it also misses some
+// contacts a millimetre deep, which are not clear).
+TEST(TerrainShape, ACapsuleIsClearWhereBulletsContactsFindNoDepth) {
+    constexpr int kSide = 9;
+    std::vector<float> heights(kSide * kSide);
+    for (int z = 0; z < kSide; ++z)
+        for (int x = 0; x < kSide; ++x)
+            heights[static_cast<size_t>(z * kSide + x)] =
+                0.9f * std::sin(0.8f * static_cast<float>(x)) * std::cos(0.6f * static_cast<float>(z)) +
+                (x == 4 && z == 4 ? 2.0f : 0.0f);
+    const auto [minH, maxH] = std::minmax_element(heights.begin(), heights.end());
+    TerrainShape ground(kSide, kSide, heights.data(), *minH, *maxH);
+    ground.setLocalScaling(btVector3(1.5f, 1, 1.5f));
+    ground.setMargin(0.04f);
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+    btCollisionObject groundObject, body;
+    // A turned terrain, to check that the capsule is taken into the terrain's frame.
+    groundObject.setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), 0.4f), btVector3(0.3f, 0.5f, -0.2f)));
+    groundObject.setCollisionShape(&ground);
+    world.addCollisionObject(&groundObject);
+    btCapsuleShape capsule(0.5f, 1.0f);
+    body.setCollisionShape(&capsule);
+
+    struct Deepest final : btCollisionWorld::ContactResultCallback {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            depth = std::max(depth, -cp.getDistance());
+            return 0;
+        }
+        btScalar depth = -BT_LARGE_FLOAT;
+    };
+    const btScalar reach = capsule.getRadius() + ground.getMargin() + 1e-3f;
+    int clear = 0, sunk = 0, clearButNear = 0;
+    for (float x = -6; x <= 6; x += 0.61f)
+        for (float z = -6; z <= 6; z += 0.73f)
+            for (float y = -2.5f; y <= 4; y += 0.043f) {
+                const btVector3 centre(x, y, z);
+                body.setWorldTransform(btTransform(btQuaternion::getIdentity(), centre));
+                Deepest deepest;
+                world.contactTest(&body, deepest);
+                const btTransform toLocal = groundObject.getWorldTransform().inverse();
+                const bool isClear = ground.clearOf(toLocal * (centre - btVector3(0, 0.5f, 0)),
+                                                    toLocal * (centre + btVector3(0, 0.5f, 0)), reach);
+                SCOPED_TRACE("at " + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z));
+                if (isClear) {
+                    EXPECT_LT(deepest.depth, 0) << "Bullet finds depth where the capsule is clear";
+                    ++clear;
+                    if (deepest.depth > -0.05f) ++clearButNear;
+                } else if (deepest.depth > 1e-3f) {
+                    ++sunk;
+                }
+            }
+    EXPECT_GT(sunk, 100);
+    EXPECT_GT(clearButNear, 100) << "capsules a few centimetres off the ground are clear";
+    EXPECT_GT(clear, 5000);
 }
 
 // The highest vertex of the triangles Bullet's own pick hands on for the footprint.
