@@ -195,13 +195,7 @@ CharacterController::Sweep CharacterController::sweep(const Nearby& nearby, Vec3
         if (!btRayAabb(a.getOrigin(), b.getOrigin(), proxy.m_aabbMin + shapeLo, proxy.m_aabbMax + shapeHi, lambda,
                        normal))
             continue;
-        const btCollisionShape* other = object->getCollisionShape();
-        // Every height field here is a TerrainShape, which casts the capsule exactly.
-        if (other->getShapeType() == TERRAIN_SHAPE_PROXYTYPE &&
-            static_cast<const TerrainShape*>(other)->sweepRounded(*shape, a, b, *object, cb))
-            continue;
-        btCollisionWorld::objectQuerySingle(shape, a, b, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), cb, 0);
+        sweepAt(*shape, a, b, *object, cb);
     }
     if (!cb.hasHit()) return s;
     s.hit = true;

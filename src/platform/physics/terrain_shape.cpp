@@ -227,4 +227,14 @@ bool TerrainShape::sweepRounded(const btConvexShape& shape, const btTransform& f
     return true;
 }
 
+void sweepAt(const btConvexShape& shape, const btTransform& from, const btTransform& to, btCollisionObject& object,
+             btCollisionWorld::ConvexResultCallback& result) {
+    // Every height field in the world is a TerrainShape.
+    const btCollisionShape* other = object.getCollisionShape();
+    if (other->getShapeType() == TERRAIN_SHAPE_PROXYTYPE &&
+        static_cast<const TerrainShape*>(other)->sweepRounded(shape, from, to, object, result))
+        return;
+    btCollisionWorld::objectQuerySingle(&shape, from, to, &object, other, object.getWorldTransform(), result, 0);
+}
+
 } // namespace platform::physics

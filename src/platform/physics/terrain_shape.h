@@ -47,4 +47,9 @@ private:
     std::vector<float> m_blockTop; ///< the highest sample of each block, rows of m_blockColumns
 };
 
+/// Casts `shape` from `from` to `to` at `object`, reporting hits to `result` as the world's sweep does: a
+/// TerrainShape by its exact cast where it has one, anything else by Bullet's.
+void sweepAt(const btConvexShape& shape, const btTransform& from, const btTransform& to, btCollisionObject& object,
+             btCollisionWorld::ConvexResultCallback& result);
+
 } // namespace platform::physics
