@@ -18,6 +18,21 @@ bool separated(btScalar a, btScalar b, btScalar c, btScalar reach) {
     return std::min({a, b, c}) > reach || std::max({a, b, c}) < -reach;
 }
 
+// The box [lo, hi] grown by a slack on every side, as its centre and half extents.
+struct GrownBox {
+    btVector3 centre, half;
+};
+
+GrownBox grownBox(const btVector3& lo, const btVector3& hi, btScalar slack) {
+    return {(lo + hi) * btScalar(0.5), (hi - lo) * btScalar(0.5) + btVector3(slack, slack, slack)};
+}
+
+// Every point whose coordinate on `axis` lies in [low, high] is beyond the box on that axis, as the near test
+// measures it (so no triangle among such points is near).
+bool beyond(const GrownBox& box, int axis, btScalar low, btScalar high) {
+    return low - box.centre[axis] > box.half[axis] || high - box.centre[axis] < -box.half[axis];
+}
+
 glm::dvec3 toDouble(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btVector3 toBt(const glm::dvec3& v) {
     return {static_cast<btScalar>(v.x), static_cast<btScalar>(v.y), static_cast<btScalar>(v.z)};
@@ -90,8 +105,8 @@ struct RoundedTerrainCast final : btTriangleConvexcastCallback {
 } // namespace
 
 bool triangleNearBox(const btVector3* triangle, const btVector3& lo, const btVector3& hi, btScalar slack) {
-    const btVector3 centre = (lo + hi) * btScalar(0.5);
-    const btVector3 half = (hi - lo) * btScalar(0.5) + btVector3(slack, slack, slack);
+    const GrownBox box = grownBox(lo, hi, slack);
+    const btVector3 &centre = box.centre, &half = box.half;
     const btVector3 v[3] = {triangle[0] - centre, triangle[1] - centre, triangle[2] - centre};
     // The box's own axes.
     for (int k = 0; k < 3; ++k)
@@ -159,11 +174,25 @@ void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVec
     quantizeWithClamp(first, aabbMin * unscale + m_localOrigin, 0);
     quantizeWithClamp(last, aabbMax * unscale + m_localOrigin, 1);
     // One cell wider on each side, for a box between grid points.
-    const int startX = std::max(0, first[0] - 1), endX = std::min(m_heightStickWidth - 1, last[0] + 1);
-    const int startZ = std::max(0, first[2] - 1), endZ = std::min(m_heightStickLength - 1, last[2] + 1);
-    if (startX >= endX || startZ >= endZ) return;
+    int startX = std::max(0, first[0] - 1), endX = std::min(m_heightStickWidth - 1, last[0] + 1);
+    int startZ = std::max(0, first[2] - 1), endZ = std::min(m_heightStickLength - 1, last[2] + 1);
     const btScalar slack = kNearSlack + getMargin();
     const btScalar left = -m_width / btScalar(2.0), back = -m_length / btScalar(2.0);
+    // Columns and rows of cells wholly beyond the box, where no triangle can be near it, are left out.
+    const GrownBox box = grownBox(aabbMin, aabbMax, slack);
+    auto cellBeyond = [&](int axis, btScalar start, int i) {
+        const btScalar a = (start + static_cast<btScalar>(i)) * s[axis],
+                       b = (start + static_cast<btScalar>(i + 1)) * s[axis];
+        return beyond(box, axis, std::min(a, b), std::max(a, b));
+    };
+    while (startX < endX && cellBeyond(0, left, startX))
+        ++startX;
+    while (startX < endX && cellBeyond(0, left, endX - 1))
+        --endX;
+    while (startZ < endZ && cellBeyond(2, back, startZ))
+        ++startZ;
+    while (startZ < endZ && cellBeyond(2, back, endZ - 1))
+        --endZ;
     const btScalar lowest = aabbMin.y(), highest = aabbMax.y();
     auto vertex = [&](int x, int z) {
         const btScalar h = m_heightfieldDataFloat[static_cast<size_t>(z) * static_cast<size_t>(m_heightStickWidth) +

@@ -98,6 +98,8 @@ TEST(TerrainShape, ListsBulletsOwnTrianglesNearTheBoxInBulletsOrder) {
         {"beyond the edge", {40, -2, 30}, {45, 2, 35}},
         {"the whole grid", {-100, -100, -100}, {100, 100, 100}},
         {"a point", {0.5f, 0.1f, 0.5f}, {0.5f, 0.1f, 0.5f}},
+        {"within one cell", {0.2f, -5, 0.3f}, {0.4f, 5, 0.45f}},
+        {"a grid line's width", {-2.5f, -5, 1.9f}, {-2.5f, 5, 5.7f}},
     };
     for (const btVector3& scaling : scalings) {
         TerrainShape shape(columns, rows, heights.data(), *minH, *maxH);
