@@ -165,9 +165,14 @@ btScalar TerrainShape::ceilingOver(const btVector3& lo, const btVector3& hi) con
 
 void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                        const btVector3& aabbMax) const {
+    listTriangles(callback, aabbMin, aabbMax, true);
+}
+
+void TerrainShape::listTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax,
+                                 bool nearOnly) const {
     // Bullet's own listing for this shape's layout (y up, float samples, each cell split from (x + 1, z) to
-    // (x, z + 1)), the same triangles in the same order, with the samples read in place and only the
-    // triangles near the box handed on. Triangles are as thick as the shape's margin.
+    // (x, z + 1)), the same triangles in the same order, with the samples read in place. Triangles are as
+    // thick as the shape's margin.
     const btVector3& s = m_localScaling;
     const btVector3 unscale(1.f / s.x(), 1.f / s.y(), 1.f / s.z());
     int first[3], last[3];
@@ -205,14 +210,14 @@ void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVec
             // As Bullet does, a triangle wholly above or below the box is skipped by its heights alone, and the
             // second triangle of a cell by the heights of all four corners.
             btScalar low = std::min({t[0].y(), t[1].y(), t[2].y()}), high = std::max({t[0].y(), t[1].y(), t[2].y()});
-            if (low <= highest && high >= lowest && triangleNearBox(t, aabbMin, aabbMax, slack))
+            if (low <= highest && high >= lowest && (!nearOnly || triangleNearBox(t, aabbMin, aabbMax, slack)))
                 callback->processTriangle(t, 2 * x, z);
             t[0] = vertex(x + 1, z);
             t[1] = vertex(x, z + 1);
             t[2] = vertex(x + 1, z + 1);
             low = std::min(low, t[2].y());
             high = std::max(high, t[2].y());
-            if (low <= highest && high >= lowest && triangleNearBox(t, aabbMin, aabbMax, slack))
+            if (low <= highest && high >= lowest && (!nearOnly || triangleNearBox(t, aabbMin, aabbMax, slack)))
                 callback->processTriangle(t, 2 * x + 1, z);
         }
 }
@@ -234,7 +239,8 @@ bool TerrainShape::clearOf(const btVector3& a, const btVector3& b, btScalar reac
     lo.setMin(b);
     hi.setMax(b);
     const btVector3 grow(reach, reach, reach);
-    processAllTriangles(&test, lo - grow, hi + grow);
+    // The test of each triangle is as cheap as the near test, and exact.
+    listTriangles(&test, lo - grow, hi + grow, false);
     return test.clear;
 }
 

@@ -42,6 +42,11 @@ public:
                       const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& result) const;
 
 private:
+    /// Bullet's listing of the triangles whose heights meet the box's, from the cells that come within kNearSlack
+    /// and the margin of it; with `nearOnly`, only the triangles that come as near are handed on.
+    void listTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax,
+                       bool nearOnly) const;
+
     static constexpr int kBlock = 8; ///< cells a side of a block
     int m_blockColumns = 0;
     std::vector<float> m_blockTop; ///< the highest sample of each block, rows of m_blockColumns
