@@ -116,14 +116,20 @@ bool triangleNearBox(const btVector3* triangle, const btVector3& lo, const btVec
     const btVector3 normal = edges[0].cross(edges[1]);
     const btScalar d = normal.dot(v[0]);
     if (btFabs(d) > half.dot(normal.absolute())) return false;
-    // Each edge crossed with each box axis.
-    for (const btVector3& e : edges)
-        for (int k = 0; k < 3; ++k) {
-            btVector3 unit(0, 0, 0);
-            unit[k] = 1;
-            const btVector3 axis = unit.cross(e);
-            if (separated(axis.dot(v[0]), axis.dot(v[1]), axis.dot(v[2]), half.dot(axis.absolute()))) return false;
-        }
+    // Each edge crossed with each box axis: x × e = (0, -e.z, e.y), y × e = (e.z, 0, -e.x), z × e = (-e.y, e.x, 0),
+    // with the products by the zero left out.
+    for (const btVector3& e : edges) {
+        const btScalar ax = btFabs(e.x()), ay = btFabs(e.y()), az = btFabs(e.z());
+        auto along = [&](int k, const btVector3& p) {
+            return k == 0   ? e.y() * p.z() - e.z() * p.y()
+                   : k == 1 ? e.z() * p.x() - e.x() * p.z()
+                            : e.x() * p.y() - e.y() * p.x();
+        };
+        const btScalar reach[3] = {half.y() * az + half.z() * ay, half.x() * az + half.z() * ax,
+                                   half.x() * ay + half.y() * ax};
+        for (int k = 0; k < 3; ++k)
+            if (separated(along(k, v[0]), along(k, v[1]), along(k, v[2]), reach[k])) return false;
+    }
     return true;
 }
 

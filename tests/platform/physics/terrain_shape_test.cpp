@@ -42,6 +42,56 @@ TEST(TerrainShape, KeepsEveryTriangleNearTheBoxAndOnlyThose) {
     }
 }
 
+// The separating axis test in its general form: the box's axes, the triangle's normal, and each edge crossed
+// with each box axis by a general cross product.
+bool nearByGeneralAxes(const btVector3* t, const btVector3& lo, const btVector3& hi, btScalar slack) {
+    const btVector3 centre = (lo + hi) * btScalar(0.5);
+    const btVector3 half = (hi - lo) * btScalar(0.5) + btVector3(slack, slack, slack);
+    const btVector3 v[3] = {t[0] - centre, t[1] - centre, t[2] - centre};
+    auto separated = [](btScalar a, btScalar b, btScalar c, btScalar r) {
+        return std::min({a, b, c}) > r || std::max({a, b, c}) < -r;
+    };
+    for (int k = 0; k < 3; ++k)
+        if (separated(v[0][k], v[1][k], v[2][k], half[k])) return false;
+    const btVector3 edges[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
+    const btVector3 normal = edges[0].cross(edges[1]);
+    if (btFabs(normal.dot(v[0])) > half.dot(normal.absolute())) return false;
+    for (const btVector3& e : edges)
+        for (int k = 0; k < 3; ++k) {
+            btVector3 unit(0, 0, 0);
+            unit[k] = 1;
+            const btVector3 axis = unit.cross(e);
+            if (separated(axis.dot(v[0]), axis.dot(v[1]), axis.dot(v[2]), half.dot(axis.absolute()))) return false;
+        }
+    return true;
+}
+
+TEST(TerrainShape, TheNearTestAgreesWithTheGeneralSeparatingAxisTest) {
+    // Triangles scattered around a box, many of them close enough that only an edge axis tells.
+    uint32_t state = 12345;
+    auto next = [&state](float lo, float hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    const btVector3 lo(-0.5f, -1, -0.4f), hi(0.6f, 1.1f, 0.5f);
+    int near = 0, cases = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const btVector3 at(next(-1.5f, 1.5f), next(-2, 2), next(-1.5f, 1.5f));
+        const float size = next(0.05f, 2.5f);
+        btVector3 t[3];
+        for (btVector3& corner : t)
+            corner = at + btVector3(next(-size, size), next(-size, size), next(-size, size));
+        if (i % 7 == 0) t[2] = t[0] + (t[1] - t[0]) * 0.5f; // without area
+        if (i % 5 == 0) t[1].setY(t[0].y());                // an edge along a box axis
+        const bool general = nearByGeneralAxes(t, lo, hi, 0.05f);
+        ASSERT_EQ(triangleNearBox(t, lo, hi, 0.05f), general) << "case " << i;
+        near += general;
+        ++cases;
+    }
+    EXPECT_GT(near, cases / 5);
+    EXPECT_LT(near, cases * 4 / 5);
+}
+
 // Every triangle handed to the callback: its part, index and corners, bit for bit.
 struct Listing final : btTriangleCallback {
     void processTriangle(btVector3* t, int part, int index) override {
