@@ -185,6 +185,21 @@ double entryTime(const dvec3& p, const dvec3& q, const dvec3 (&t)[3], const dvec
 
 } // namespace
 
+bool segmentClearOfTriangle(const dvec3& a, const dvec3& b, double reach, const dvec3 (&triangle)[3]) {
+    const dvec3 origin = (a + b) * 0.5;
+    const dvec3 p = a - origin, q = b - origin;
+    const dvec3 t[3] = {triangle[0] - origin, triangle[1] - origin, triangle[2] - origin};
+    const dvec3 cross = glm::cross(t[1] - t[0], t[2] - t[0]);
+    const double area2 = length2(cross);
+    if (area2 <= kTiny) return false;
+    const dvec3 n = cross / std::sqrt(area2);
+    // Wholly beyond reach of the triangle's plane, on one side.
+    const double sp = glm::dot(n, p - t[0]), sq = glm::dot(n, q - t[0]);
+    if (std::min(sp, sq) > reach || std::max(sp, sq) < -reach) return true;
+    Closest closest;
+    return closestSegmentTriangle(p, q, t, n, closest) && closest.distance2 > reach * reach;
+}
+
 TriangleCast castSegmentAtTriangle(const dvec3& a, const dvec3& b, double reach, const dvec3& motion,
                                    const dvec3 (&triangle)[3]) {
     TriangleCast out;

@@ -29,4 +29,8 @@ inline constexpr double kCastTouch = 1e-3;
 TriangleCast castSegmentAtTriangle(const glm::dvec3& a, const glm::dvec3& b, double reach, const glm::dvec3& motion,
                                    const glm::dvec3 (&triangle)[3]);
 
+/// True when every point of the segment [a, b] is farther than `reach` from the triangle; false when one comes
+/// within reach (or within a centimetre, however small the reach), and for a triangle without area.
+bool segmentClearOfTriangle(const glm::dvec3& a, const glm::dvec3& b, double reach, const glm::dvec3 (&triangle)[3]);
+
 } // namespace platform::physics

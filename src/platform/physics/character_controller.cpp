@@ -39,6 +39,8 @@ namespace {
 
 constexpr int kSlideIterations = 4;
 constexpr float kMinMove = 1e-5f;
+// Beyond Bullet's closest-point error: a capsule this much clearer than touching has no contact depth.
+constexpr btScalar kClearance = 1e-3f;
 
 bool sameHierarchy(const GameObject& self, const GameObject& other) {
     for (const GameObject* o = &other; o; o = o->parent())
@@ -79,13 +81,22 @@ struct MoveCallback final : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 m_dir;
 };
 
+// Every height field here is a TerrainShape. Bullet's contact with one solves each triangle near the capsule;
+// farther than the capsule's radius and the triangles' margin from all of them, it finds no depth.
+bool clearOfTerrain(const btCollisionObject& self, const btCollisionObject& other) {
+    if (other.getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE) return false;
+    const auto& terrain = static_cast<const TerrainShape&>(*other.getCollisionShape());
+    const auto& capsule = static_cast<const btCapsuleShape&>(*self.getCollisionShape());
+    const btTransform& pose = self.getWorldTransform();
+    const btVector3 half = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+    const btTransform toLocal = other.getWorldTransform().inverse();
+    return terrain.clearOf(toLocal * (pose.getOrigin() - half), toLocal * (pose.getOrigin() + half),
+                           capsule.getRadius() + terrain.getMargin() + kClearance);
+}
+
+// The deepest contact of the capsule (the first object) with the objects it is tested against.
 struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
-    PenetrationCallback(const btCollisionObject* self, const GameObject& owner) : m_self(self), m_owner(owner) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        Collider* c = QueryFilter{kAllLayers, QueryTriggers::Ignore}.accept(proxy);
-        return c && static_cast<const btCollisionObject*>(proxy->m_clientObject) != m_self &&
-               !sameHierarchy(m_owner, c->gameObject());
-    }
+    explicit PenetrationCallback(const btCollisionObject* self) : m_self(self) {}
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         const float depth = -cp.getDistance();
@@ -99,7 +110,6 @@ struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
         return 0;
     }
     const btCollisionObject* m_self;
-    const GameObject& m_owner;
     float deepest = 0;
     Vec3 push{0};
 };
@@ -183,13 +193,7 @@ CharacterController::Sweep CharacterController::sweep(const Nearby& nearby, Vec3
         if (!btRayAabb(a.getOrigin(), b.getOrigin(), proxy.m_aabbMin + shapeLo, proxy.m_aabbMax + shapeHi, lambda,
                        normal))
             continue;
-        const btCollisionShape* other = object->getCollisionShape();
-        // Every height field here is a TerrainShape, which casts the capsule exactly.
-        if (other->getShapeType() == TERRAIN_SHAPE_PROXYTYPE &&
-            static_cast<const TerrainShape*>(other)->sweepRounded(*shape, a, b, *object, cb))
-            continue;
-        btCollisionWorld::objectQuerySingle(shape, a, b, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), cb, 0);
+        sweepAt(*shape, a, b, *object, cb);
     }
     if (!cb.hasHit()) return s;
     s.hit = true;
@@ -284,15 +288,24 @@ bool CharacterController::walkableLedge(Vec3 point, Vec3 capsuleCentre, float mi
     return n.y() >= minWalkY && probe.m_hitPointWorld.y() <= topLimit;
 }
 
-Vec3 CharacterController::recover(Vec3 position) const {
-    // Push out of anything that moved into the capsule since the last move.
+Vec3 CharacterController::recover(Nearby& near, Vec3 position, float reach) const {
+    // Push out of anything that moved into the capsule since the last move. As the world's contact test
+    // does, with the objects whose bounds meet the capsule's taken from those the move can reach.
     btCollisionObject& self = *m_object;
+    btCollisionWorld& world = m_world->bulletWorld();
     for (int i = 0; i < 4; ++i) {
         self.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(position)));
-        PenetrationCallback cb(&self, gameObject());
-        m_world->bulletWorld().contactTest(&self, cb);
+        btVector3 lo, hi;
+        m_shape->getAabb(self.getWorldTransform(), lo, hi);
+        PenetrationCallback cb(&self);
+        for (btCollisionObject* object : near) {
+            const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+            if (TestAabbAgainstAabb2(lo, hi, proxy.m_aabbMin, proxy.m_aabbMax) && !clearOfTerrain(self, *object))
+                world.contactPairTest(&self, object, cb);
+        }
         if (cb.deepest <= 1e-4f) break;
         position += cb.push;
+        near = nearby(position, reach);
     }
     return position;
 }
@@ -316,12 +329,13 @@ int CharacterController::Move(Vec3 motion) {
     m_world->syncTransforms();
     const Vec3 start = shapePose().first;
     if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(start.z)) return kCollisionNone;
-    const Vec3 from = recover(start);
     const Vec3 horizontal(motion.x, 0, motion.z);
     const float up = std::max(0.0f, motion.y), down = std::max(0.0f, -motion.y);
     // Every sweep below starts and ends within this distance of where the move starts, skins included.
     const float skin = std::max(1e-4f, skinWidth);
-    const Nearby near = nearby(from, 2 * std::max(0.0f, stepOffset) + up + down + glm::length(horizontal) + 4 * skin);
+    const float reach = 2 * std::max(0.0f, stepOffset) + up + down + glm::length(horizontal) + 4 * skin;
+    Nearby near = nearby(start, reach);
+    const Vec3 from = recover(near, start, reach);
 
     auto attempt = [&](float stepUp, Pass& pass) {
         Vec3 p = from;

@@ -55,7 +55,9 @@ private:
     Nearby nearby(Vec3 centre, float reach) const;
     Sweep sweep(const Nearby& nearby, Vec3 from, Vec3 to) const;
     Vec3 slide(const Nearby& nearby, Pass& pass, Vec3 position, Vec3 motion, bool vertical) const;
-    Vec3 recover(Vec3 position) const;
+    /// Pushes the capsule at `position` out of what it overlaps among `near`, the objects within `reach` of it,
+    /// and leaves in `near` those within `reach` of where it ends.
+    Vec3 recover(Nearby& near, Vec3 position, float reach) const;
     bool walkableLedge(Vec3 point, Vec3 capsuleCentre, float minWalkY, float topLimit) const;
     void placeObject(Vec3 capsuleCentre) const;
     float scaledRadius() const;

@@ -5,6 +5,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/query_filter.h"
 #include "platform/physics/ray_box.h"
+#include "platform/physics/terrain_shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,17 +29,22 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     QueryFilter filter;
 };
 
+// Readies a broadphase walk along the segment from `from` to `to` (of some length), as Bullet's queries do.
+void aim(btBroadphaseRayCallback& walk, const btVector3& from, const btVector3& to) {
+    const btVector3 dir = (to - from).normalized();
+    for (int k = 0; k < 3; ++k) {
+        walk.m_rayDirectionInverse[k] = dir[k] == 0 ? BT_LARGE_FLOAT : 1 / dir[k];
+        walk.m_signs[k] = walk.m_rayDirectionInverse[k] < 0;
+    }
+    walk.m_lambda_max = dir.dot(to - from);
+}
+
 // Bullet meets each convex shape on a ray's way by an iterative cast, which stops once within a centimetre
 // of it; boxes the ray starts outside are met exactly here, through their faces' slabs.
 struct RayCandidates final : btBroadphaseRayCallback {
     RayCandidates(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
         : m_from(from), m_to(to), m_result(result) {
-        const btVector3 dir = (to - from).normalized();
-        for (int k = 0; k < 3; ++k) {
-            m_rayDirectionInverse[k] = dir[k] == 0 ? BT_LARGE_FLOAT : 1 / dir[k];
-            m_signs[k] = m_rayDirectionInverse[k] < 0;
-        }
-        m_lambda_max = dir.dot(to - from);
+        aim(*this, from, to);
     }
     bool process(const btBroadphaseProxy* proxy) override {
         if (m_result.m_closestHitFraction == 0) return false;
@@ -67,6 +73,24 @@ struct RayCandidates final : btBroadphaseRayCallback {
     }
     btVector3 m_from, m_to;
     btCollisionWorld::RayResultCallback& m_result;
+};
+
+// The world's sweep of a shape that does not turn, with terrains met by their exact cast (see sweepAt).
+struct SweepCandidates final : btBroadphaseRayCallback {
+    SweepCandidates(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                    btCollisionWorld::ConvexResultCallback& result)
+        : m_shape(shape), m_from(from), m_to(to), m_result(result) {
+        aim(*this, from.getOrigin(), to.getOrigin());
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (m_result.m_closestHitFraction == 0) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (m_result.needsCollision(object->getBroadphaseHandle())) sweepAt(m_shape, m_from, m_to, *object, m_result);
+        return true;
+    }
+    const btConvexShape& m_shape;
+    btTransform m_from, m_to;
+    btCollisionWorld::ConvexResultCallback& m_result;
 };
 
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
@@ -154,7 +178,10 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Ve
     const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * reach));
     // Left out here, before Bullet sees it, a collider the sphere starts inside costs no penetration solve.
     SweepCallback cb(from.getOrigin(), to.getOrigin(), QueryFilter{layerMask, triggers, ignore});
-    m_world->convexSweepTest(&sphere, from, to, cb);
+    SweepCandidates candidates(sphere, from, to, cb);
+    btVector3 lo, hi;
+    sphere.getAabb(btTransform::getIdentity(), lo, hi);
+    m_world->getBroadphase()->rayTest(from.getOrigin(), to.getOrigin(), candidates, lo, hi);
     if (!cb.hasHit()) return std::nullopt;
     return makeHit(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * reach);
 }

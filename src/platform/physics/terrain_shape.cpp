@@ -13,24 +13,25 @@ namespace platform::physics {
 
 namespace {
 
-// Wider than Bullet's closest-point tolerances, so a triangle left out could not have been reported.
-constexpr btScalar kSlack = 0.01f;
-
 // The projections of three points on `axis` miss [-reach, reach].
 bool separated(btScalar a, btScalar b, btScalar c, btScalar reach) {
     return std::min({a, b, c}) > reach || std::max({a, b, c}) < -reach;
 }
 
-struct NearBoxCallback final : btTriangleCallback {
-    NearBoxCallback(btTriangleCallback* inner, const btVector3& lo, const btVector3& hi, btScalar slack)
-        : m_inner(inner), m_lo(lo), m_hi(hi), m_slack(slack) {}
-    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
-        if (triangleNearBox(triangle, m_lo, m_hi, m_slack)) m_inner->processTriangle(triangle, partId, triangleIndex);
-    }
-    btTriangleCallback* m_inner;
-    btVector3 m_lo, m_hi;
-    btScalar m_slack;
+// The box [lo, hi] grown by a slack on every side, as its centre and half extents.
+struct GrownBox {
+    btVector3 centre, half;
 };
+
+GrownBox grownBox(const btVector3& lo, const btVector3& hi, btScalar slack) {
+    return {(lo + hi) * btScalar(0.5), (hi - lo) * btScalar(0.5) + btVector3(slack, slack, slack)};
+}
+
+// Every point whose coordinate on `axis` lies in [low, high] is beyond the box on that axis, as the near test
+// measures it (so no triangle among such points is near).
+bool beyond(const GrownBox& box, int axis, btScalar low, btScalar high) {
+    return low - box.centre[axis] > box.half[axis] || high - box.centre[axis] < -box.half[axis];
+}
 
 glm::dvec3 toDouble(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btVector3 toBt(const glm::dvec3& v) {
@@ -104,8 +105,8 @@ struct RoundedTerrainCast final : btTriangleConvexcastCallback {
 } // namespace
 
 bool triangleNearBox(const btVector3* triangle, const btVector3& lo, const btVector3& hi, btScalar slack) {
-    const btVector3 centre = (lo + hi) * btScalar(0.5);
-    const btVector3 half = (hi - lo) * btScalar(0.5) + btVector3(slack, slack, slack);
+    const GrownBox box = grownBox(lo, hi, slack);
+    const btVector3 &centre = box.centre, &half = box.half;
     const btVector3 v[3] = {triangle[0] - centre, triangle[1] - centre, triangle[2] - centre};
     // The box's own axes.
     for (int k = 0; k < 3; ++k)
@@ -115,14 +116,20 @@ bool triangleNearBox(const btVector3* triangle, const btVector3& lo, const btVec
     const btVector3 normal = edges[0].cross(edges[1]);
     const btScalar d = normal.dot(v[0]);
     if (btFabs(d) > half.dot(normal.absolute())) return false;
-    // Each edge crossed with each box axis.
-    for (const btVector3& e : edges)
-        for (int k = 0; k < 3; ++k) {
-            btVector3 unit(0, 0, 0);
-            unit[k] = 1;
-            const btVector3 axis = unit.cross(e);
-            if (separated(axis.dot(v[0]), axis.dot(v[1]), axis.dot(v[2]), half.dot(axis.absolute()))) return false;
-        }
+    // Each edge crossed with each box axis: x × e = (0, -e.z, e.y), y × e = (e.z, 0, -e.x), z × e = (-e.y, e.x, 0),
+    // with the products by the zero left out.
+    for (const btVector3& e : edges) {
+        const btScalar ax = btFabs(e.x()), ay = btFabs(e.y()), az = btFabs(e.z());
+        auto along = [&](int k, const btVector3& p) {
+            return k == 0   ? e.y() * p.z() - e.z() * p.y()
+                   : k == 1 ? e.z() * p.x() - e.x() * p.z()
+                            : e.x() * p.y() - e.y() * p.x();
+        };
+        const btScalar reach[3] = {half.y() * az + half.z() * ay, half.x() * az + half.z() * ax,
+                                   half.x() * ay + half.y() * ax};
+        for (int k = 0; k < 3; ++k)
+            if (separated(along(k, v[0]), along(k, v[1]), along(k, v[2]), reach[k])) return false;
+    }
     return true;
 }
 
@@ -164,9 +171,83 @@ btScalar TerrainShape::ceilingOver(const btVector3& lo, const btVector3& hi) con
 
 void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                        const btVector3& aabbMax) const {
-    // Triangles are as thick as the shape's margin.
-    NearBoxCallback nearBox(callback, aabbMin, aabbMax, kSlack + getMargin());
-    btHeightfieldTerrainShape::processAllTriangles(&nearBox, aabbMin, aabbMax);
+    listTriangles(callback, aabbMin, aabbMax, true);
+}
+
+void TerrainShape::listTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax,
+                                 bool nearOnly) const {
+    // Bullet's own listing for this shape's layout (y up, float samples, each cell split from (x + 1, z) to
+    // (x, z + 1)), the same triangles in the same order, with the samples read in place. Triangles are as
+    // thick as the shape's margin.
+    const btVector3& s = m_localScaling;
+    const btVector3 unscale(1.f / s.x(), 1.f / s.y(), 1.f / s.z());
+    int first[3], last[3];
+    quantizeWithClamp(first, aabbMin * unscale + m_localOrigin, 0);
+    quantizeWithClamp(last, aabbMax * unscale + m_localOrigin, 1);
+    // One cell wider on each side, for a box between grid points.
+    int startX = std::max(0, first[0] - 1), endX = std::min(m_heightStickWidth - 1, last[0] + 1);
+    int startZ = std::max(0, first[2] - 1), endZ = std::min(m_heightStickLength - 1, last[2] + 1);
+    const btScalar slack = kNearSlack + getMargin();
+    const btScalar left = -m_width / btScalar(2.0), back = -m_length / btScalar(2.0);
+    // Columns and rows of cells wholly beyond the box, where no triangle can be near it, are left out.
+    const GrownBox box = grownBox(aabbMin, aabbMax, slack);
+    auto cellBeyond = [&](int axis, btScalar start, int i) {
+        const btScalar a = (start + static_cast<btScalar>(i)) * s[axis],
+                       b = (start + static_cast<btScalar>(i + 1)) * s[axis];
+        return beyond(box, axis, std::min(a, b), std::max(a, b));
+    };
+    while (startX < endX && cellBeyond(0, left, startX))
+        ++startX;
+    while (startX < endX && cellBeyond(0, left, endX - 1))
+        --endX;
+    while (startZ < endZ && cellBeyond(2, back, startZ))
+        ++startZ;
+    while (startZ < endZ && cellBeyond(2, back, endZ - 1))
+        --endZ;
+    const btScalar lowest = aabbMin.y(), highest = aabbMax.y();
+    auto vertex = [&](int x, int z) {
+        const btScalar h = m_heightfieldDataFloat[static_cast<size_t>(z) * static_cast<size_t>(m_heightStickWidth) +
+                                                  static_cast<size_t>(x)];
+        return btVector3(left + static_cast<btScalar>(x), h - m_localOrigin.y(), back + static_cast<btScalar>(z)) * s;
+    };
+    for (int z = startZ; z < endZ; ++z)
+        for (int x = startX; x < endX; ++x) {
+            btVector3 t[3] = {vertex(x, z), vertex(x, z + 1), vertex(x + 1, z)};
+            // As Bullet does, a triangle wholly above or below the box is skipped by its heights alone, and the
+            // second triangle of a cell by the heights of all four corners.
+            btScalar low = std::min({t[0].y(), t[1].y(), t[2].y()}), high = std::max({t[0].y(), t[1].y(), t[2].y()});
+            if (low <= highest && high >= lowest && (!nearOnly || triangleNearBox(t, aabbMin, aabbMax, slack)))
+                callback->processTriangle(t, 2 * x, z);
+            t[0] = vertex(x + 1, z);
+            t[1] = vertex(x, z + 1);
+            t[2] = vertex(x + 1, z + 1);
+            low = std::min(low, t[2].y());
+            high = std::max(high, t[2].y());
+            if (low <= highest && high >= lowest && (!nearOnly || triangleNearBox(t, aabbMin, aabbMax, slack)))
+                callback->processTriangle(t, 2 * x + 1, z);
+        }
+}
+
+bool TerrainShape::clearOf(const btVector3& a, const btVector3& b, btScalar reach) const {
+    struct Clear final : btTriangleCallback {
+        void processTriangle(btVector3* t, int, int) override {
+            const glm::dvec3 triangle[3] = {toDouble(t[0]), toDouble(t[1]), toDouble(t[2])};
+            clear = clear && segmentClearOfTriangle(a, b, reach, triangle);
+        }
+        glm::dvec3 a, b;
+        double reach;
+        bool clear = true;
+    } test;
+    test.a = toDouble(a);
+    test.b = toDouble(b);
+    test.reach = reach;
+    btVector3 lo = a, hi = a;
+    lo.setMin(b);
+    hi.setMax(b);
+    const btVector3 grow(reach, reach, reach);
+    // The test of each triangle is as cheap as the near test, and exact.
+    listTriangles(&test, lo - grow, hi + grow, false);
+    return test.clear;
 }
 
 bool TerrainShape::sweepRounded(const btConvexShape& shape, const btTransform& from, const btTransform& to,
@@ -185,6 +266,16 @@ bool TerrainShape::sweepRounded(const btConvexShape& shape, const btTransform& f
     boundsHi.setMax(b);
     processAllTriangles(&cast, boundsLo + lo, boundsHi + hi);
     return true;
+}
+
+void sweepAt(const btConvexShape& shape, const btTransform& from, const btTransform& to, btCollisionObject& object,
+             btCollisionWorld::ConvexResultCallback& result) {
+    // Every height field in the world is a TerrainShape.
+    const btCollisionShape* other = object.getCollisionShape();
+    if (other->getShapeType() == TERRAIN_SHAPE_PROXYTYPE &&
+        static_cast<const TerrainShape*>(other)->sweepRounded(shape, from, to, object, result))
+        return;
+    btCollisionWorld::objectQuerySingle(&shape, from, to, &object, other, object.getWorldTransform(), result, 0);
 }
 
 } // namespace platform::physics

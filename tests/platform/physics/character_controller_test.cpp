@@ -127,6 +127,22 @@ TEST(CharacterController, SlidesAlongWallsAndDoesNotTunnelAtSpeed) {
     EXPECT_LT(fast.feet().x, 3 - 0.5f);
 }
 
+TEST(CharacterController, IsPushedOutOfWhatItOverlapsAndThenMeetsWhatIsNearWhereItWasPushed) {
+    Body b;
+    // A crate overlapping the capsule's right side by 0.3, and a wall on the left farther than the move
+    // reaches from where the capsule starts, but not from where the crate pushes it.
+    addBox(b.engine, "Crate", Vec3(0.7f, 1, 0), Vec3(1, 4, 3));
+    addBox(b.engine, "Wall", Vec3(-1.6f, 1, 0), Vec3(1, 4, 3));
+    b.spawn(Vec3(0));
+    b.cc->stepOffset = 0;
+    b.engine.frame(1.0f / 60);
+    b.cc->Move(Vec3(-0.4f, 0, 0));
+    // Out of the crate at x = -0.3, then 0.4 further until a skin short of the wall's face at x = -1.1.
+    EXPECT_NEAR(b.cc->transform().position().x, -1.1f + 0.5f + b.cc->skinWidth, 0.02f);
+    EXPECT_TRUE(b.cc->collisionFlags() & kCollisionSides);
+    EXPECT_EQ(b.probe->touched, (std::set<std::string>{"Wall"}));
+}
+
 TEST(CharacterController, GroundedFlagAfterAJumpAndHitsAbove) {
     Body b;
     addFloor(b.engine, 0);

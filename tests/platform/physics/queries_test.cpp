@@ -345,6 +345,53 @@ TEST(SphereCast, HitsAheadIgnoresWhatItStartsInAndTriggersWhenAsked) {
 
 namespace {
 
+TEST(SphereCast, MeetsTerrainsAndBoxesWhereBulletsOwnSweepDoes) {
+    Engine e;
+    // Bumpy ground, moved and scaled, with a crate on it.
+    TerrainCollider& t = addTerrain(e, Vec3(-8, 0.5f, -8), 12, 16, [](float x, float z) {
+        return 0.8f * std::sin(0.7f * x) * std::cos(0.5f * z) + 0.1f * x;
+    });
+    t.transform().setLocalScale(Vec3(1.2f, 1.5f, 1));
+    addBox(e, "Crate", Vec3(1, 2, 1), Vec3(1.5f));
+    e.frame(0.02f);
+    btDiscreteDynamicsWorld& world = e.system<PhysicsWorld>().bulletWorld();
+    const Vec3 directions[] = {{0, -1, 0}, {0.3f, -1, 0.2f}, {1, -0.4f, 0}, {-0.2f, -1, -0.6f}};
+    int hits = 0, casts = 0;
+    for (float x = -6; x <= 8; x += 0.9f)
+        for (float z = -7; z <= 7; z += 1.3f)
+            for (const Vec3& d : directions) {
+                const Vec3 origin(x, 6, z), dir = glm::normalize(d);
+                const float distance = 9, radius = 0.5f;
+                const auto hit = sphereCast(e, origin, radius, dir, distance, kAllLayers, QueryTriggers::Ignore);
+                btSphereShape sphere(radius);
+                const btTransform from(btQuaternion::getIdentity(), toBt(origin));
+                const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * distance));
+                btCollisionWorld::ClosestConvexResultCallback bullet(from.getOrigin(), to.getOrigin());
+                world.convexSweepTest(&sphere, from, to, bullet);
+                ++casts;
+                SCOPED_TRACE("from " + std::to_string(x) + ", " + std::to_string(z) + " along " + std::to_string(d.x) +
+                             ", " + std::to_string(d.z));
+                // Bullet's iterative cast stops anywhere within its touching distance of the contact, or
+                // misses a touch at the very end of the way: compare how far apart along the normal each
+                // leaves the shapes.
+                const float exactStop = hit ? hit->distance : distance;
+                const float bulletStop = bullet.hasHit() ? bullet.m_closestHitFraction * distance : distance;
+                const Vec3 normal = hit ? hit->normal : glm::normalize(fromBt(bullet.m_hitNormalWorld));
+                if (hit || bullet.hasHit()) {
+                    EXPECT_LT(std::fabs((exactStop - bulletStop) * glm::dot(dir, normal)), 2e-3f);
+                }
+                if (!hit || !bullet.hasHit()) continue;
+                ++hits;
+                EXPECT_EQ(hit->collider, PhysicsWorld::colliderOf(bullet.m_hitCollisionObject));
+                // Where the sphere meets a ridge, Bullet's normal strays by up to a few degrees, and with it the point.
+                const Vec3 bulletNormal = glm::normalize(fromBt(bullet.m_hitNormalWorld));
+                EXPECT_GT(glm::dot(hit->normal, bulletNormal), 0.999f);
+                EXPECT_LT(glm::length(hit->point - fromBt(bullet.m_hitPointWorld)),
+                          4e-3f + radius * glm::length(hit->normal - bulletNormal));
+            }
+    EXPECT_GT(hits, casts * 3 / 4);
+}
+
 TEST(Raycast, AnInPlaceEditOfOneTerrainHeightAppliesAtTheNextStep) {
     // A small grid and one whose heights are past the size where arrays are hashed by samples.
     for (const int n : {5, 90}) {
