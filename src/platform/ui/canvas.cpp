@@ -2,7 +2,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/interface_system.h"
-#include "platform/ui/own_component.h"
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
@@ -35,7 +34,7 @@ Vec2 Canvas::size() const {
 
 bool Canvas::isRoot() const {
     const GameObject* p = gameObject().parent();
-    return !p || !ownComponentInParent<Canvas>(*p);
+    return !p || !p->getComponentInParent<Canvas>();
 }
 
 void Canvas::placeOnScreen() {
@@ -77,12 +76,12 @@ void Canvas::onDestroy() {
         if (Canvas* root = rootCanvasOf(*parent)) root->setNeedsLayout();
 }
 
-Canvas* canvasOf(const GameObject& object) { return ownComponentInParent<Canvas>(object); }
+Canvas* canvasOf(const GameObject& object) { return object.getComponentInParent<Canvas>(); }
 
 Canvas* rootCanvasOf(const GameObject& object) {
     Canvas* root = nullptr;
     for (const GameObject* o = &object; o; o = o->parent())
-        if (auto* c = ownComponent<Canvas>(*o)) root = c;
+        if (auto* c = o->getComponent<Canvas>()) root = c;
     return root;
 }
 
