@@ -17,6 +17,10 @@ void Canvas::describe(Descriptor<Canvas>& d) {
 
 float Canvas::scaleFactor() const {
     const Engine& e = engine();
+    // The layout asks this of every canvas every frame; the logarithms are worked out only for new inputs.
+    if (e.screenWidth() == m_scale.width && e.screenHeight() == m_scale.height &&
+        referenceResolution == m_scale.reference && matchWidthOrHeight == m_scale.match)
+        return m_scale.factor;
     const float refW = referenceResolution.x > 0 ? referenceResolution.x : 1280.0f;
     const float refH = referenceResolution.y > 0 ? referenceResolution.y : 720.0f;
     const float w = static_cast<float>(std::max(1, e.screenWidth()));
@@ -24,7 +28,8 @@ float Canvas::scaleFactor() const {
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     // Blending in log space keeps the factor the same whichever way the screen is stretched.
     const float logScale = std::log2(w / refW) * (1 - m) + std::log2(h / refH) * m;
-    return std::exp2(logScale);
+    m_scale = {e.screenWidth(), e.screenHeight(), referenceResolution, matchWidthOrHeight, std::exp2(logScale)};
+    return m_scale.factor;
 }
 
 Vec2 Canvas::size() const {

@@ -43,7 +43,17 @@ public:
     void onDestroy() override;
 
 private:
+    /// The scale factor and what it was worked out from; it is worked out again when any of those differ.
+    struct Scale {
+        int width = -1; ///< [Units: pixels]
+        int height = -1;
+        Vec2 reference{0};
+        float match = 0;
+        float factor = 1;
+    };
+
     bool m_needsLayout = true;
+    mutable Scale m_scale;
     float m_laidOutScale = 0;
     int m_laidOutWidth = -1; ///< the screen size of the last layout [Units: pixels]
     int m_laidOutHeight = -1;
