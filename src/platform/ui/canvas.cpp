@@ -5,6 +5,7 @@
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace platform::ui {
@@ -43,7 +44,7 @@ bool Canvas::isRoot() const {
 }
 
 void Canvas::placeOnScreen() {
-    if (!isRoot()) return;
+    assert(isRoot());
     Transform& t = transform();
     const float s = scaleFactor();
     const Vec3 centre{static_cast<float>(engine().screenWidth()) / 2, static_cast<float>(engine().screenHeight()) / 2,

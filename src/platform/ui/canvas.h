@@ -28,7 +28,8 @@ public:
     Vec2 size() const;
     /// True when no parent object carries a canvas.
     bool isRoot() const;
-    /// Puts a root canvas's transform where the screen is (no effect on nested canvases).
+    /// Puts a root canvas's transform where the screen is. Only for a root (the layout, which calls this
+    /// for every canvas every frame, has checked that already).
     void placeOnScreen();
 
     /// Notes a change below this canvas that the next layout must apply.

@@ -209,13 +209,13 @@ Rect screenRect(const GameObject& object) {
 }
 
 void layoutCanvas(Canvas& canvas) {
-    canvas.placeOnScreen();
     const GameObject& root = canvas.gameObject();
     if (!canvas.isRoot()) {
         for (RectTransform* rt : root.getComponentsInChildren<RectTransform>(true))
             rt->applyLayout();
         return;
     }
+    canvas.placeOnScreen();
     // The root's own RectTransform, if any, is only a size record.
     layoutChildren(root, {canvas.size(), {0.5f, 0.5f}});
     canvas.noteLaidOut();
