@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -48,13 +49,20 @@ public:
             if (T* t = as<T>(*c); t && t->alive()) return t;
         return nullptr;
     }
-    /// `c` as a T, or nullptr. A cast that fails walks the class tree, so a final T is told by its
-    /// registered type instead, one comparison (nothing is a T before T is registered).
+    /// `c` as a T, or nullptr. A cast that fails walks the class tree and compares type names, so a
+    /// final T is told by its registered type instead, one comparison (nothing is a T before T is
+    /// registered); for any other component type T, whether a registered type is a T is the same for
+    /// every component of it, so each registered type is cast once and the answer is looked up after.
     template <class T> static T* as(Component& c) {
         if constexpr (std::is_final_v<T>) {
             static const TypeInfo* type = nullptr;
             if (!type) type = registeredType(typeid(T));
             return type && &c.type() == type ? static_cast<T*>(&c) : nullptr;
+        } else if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
+            thread_local std::unordered_map<const TypeInfo*, bool> isT;
+            const auto [it, fresh] = isT.try_emplace(&c.type(), false);
+            if (fresh) it->second = dynamic_cast<T*>(&c) != nullptr;
+            return it->second ? static_cast<T*>(&c) : nullptr;
         } else {
             return dynamic_cast<T*>(&c);
         }

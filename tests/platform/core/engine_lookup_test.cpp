@@ -166,7 +166,7 @@ public:
 
 } // namespace
 
-TEST(ComponentSearch, AFinalTypeIsFoundByItsRegistrationAsACastWouldFindIt) {
+TEST(ComponentSearch, ATypeIsFoundByItsRegistrationAsACastWouldFindIt) {
     testing_support::TestWorld world;
     // Before its registration nothing can be of a type, and asking must not register it.
     GameObject& early = world.engine().createObject("Early");
@@ -189,6 +189,7 @@ TEST(ComponentSearch, AFinalTypeIsFoundByItsRegistrationAsACastWouldFindIt) {
             EXPECT_EQ(GameObject::as<Twig>(*c), dynamic_cast<Twig*>(c.get()));
             EXPECT_EQ(GameObject::as<Trunk>(*c), dynamic_cast<Trunk*>(c.get()));
             EXPECT_EQ(GameObject::as<Transform>(*c), dynamic_cast<Transform*>(c.get()));
+            EXPECT_EQ(GameObject::as<Recorder>(*c), dynamic_cast<Recorder*>(c.get()));
         }
     EXPECT_EQ(a.getComponent<Bough>(), a.components()[2].get()) << "after the transform and the trunk";
     EXPECT_EQ(a.getComponent<Trunk>(), a.components()[1].get());
@@ -197,4 +198,7 @@ TEST(ComponentSearch, AFinalTypeIsFoundByItsRegistrationAsACastWouldFindIt) {
     EXPECT_EQ(a.getComponent<Twig>(), a.components().back().get()) << "the next one, once the first is gone";
     EXPECT_EQ(a.getComponentsInChildren<Twig>(), walkOfType<Twig>(world.engine()));
     EXPECT_EQ(a.getComponentsInChildren<Bough>().size(), 2u);
+    // A type that is not final is answered from what the first cast of each registered type found.
+    EXPECT_EQ(a.getComponentsInChildren<Trunk>(), walkOfType<Trunk>(world.engine()));
+    EXPECT_EQ(a.getComponentsInChildren<Trunk>().size(), 3u) << "the trunk and both boughs";
 }
