@@ -68,6 +68,10 @@ Component* GameObject::componentOfType(std::string_view typeName) const {
     return nullptr;
 }
 
+const TypeInfo* GameObject::registeredType(const std::type_info& type) {
+    return TypeRegistry::global().find(std::type_index(type));
+}
+
 namespace {
 
 // "Name" for the first sibling of that name, "Name[n]" for the n-th later one.

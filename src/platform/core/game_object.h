@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -44,8 +46,26 @@ public:
 
     template <class T> T* getComponent() const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) return t;
+            if (T* t = as<T>(*c); t && t->alive()) return t;
         return nullptr;
+    }
+    /// `c` as a T, or nullptr. A cast that fails walks the class tree and compares type names, so a
+    /// final T is told by its registered type instead, one comparison (nothing is a T before T is
+    /// registered); for any other component type T, whether a registered type is a T is the same for
+    /// every component of it, so each registered type is cast once and the answer is looked up after.
+    template <class T> static T* as(Component& c) {
+        if constexpr (std::is_final_v<T>) {
+            static const TypeInfo* type = nullptr;
+            if (!type) type = registeredType(typeid(T));
+            return type && &c.type() == type ? static_cast<T*>(&c) : nullptr;
+        } else if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
+            thread_local std::unordered_map<const TypeInfo*, bool> isT;
+            const auto [it, fresh] = isT.try_emplace(&c.type(), false);
+            if (fresh) it->second = dynamic_cast<T*>(&c) != nullptr;
+            return it->second ? static_cast<T*>(&c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(&c);
+        }
     }
     /// First component of T on this object or its children, depth first; inactive ones only when asked.
     template <class T> T* getComponentInChildren(bool includeInactive = false) const {
@@ -79,6 +99,8 @@ private:
     friend class Transform;
     friend class SceneBuilder;
     template <class T> static const TypeInfo& typeOf();
+    /// The registration of a C++ type, or nullptr while it has none.
+    static const TypeInfo* registeredType(const std::type_info& type);
     /// Every change of parent goes through here, so the transform's world values follow it.
     void setParentObject(GameObject* parent) {
         m_parent = parent;
@@ -87,7 +109,7 @@ private:
     template <class T> void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy && !detached()) return;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) out.push_back(t);
+            if (T* t = as<T>(*c); t && t->alive()) out.push_back(t);
         for (const auto& ch : m_children)
             ch->collect<T>(out, includeInactive);
     }

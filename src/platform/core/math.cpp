@@ -7,18 +7,28 @@ namespace platform {
 namespace {
 
 float wrapDegrees(float d) {
-    d = std::fmod(d, 360.0f);
+    // The remainder of a value already within a turn is that value, so only others pay for it.
+    if (!(std::abs(d) < 360.0f)) d = std::fmod(d, 360.0f);
     if (d < 0) d += 360.0f;
     // Values a rounding step below 360 print as 360; fold them to 0.
     return d >= 359.9999f ? 0.0f : d + 0.0f; // + 0 turns -0 into 0
 }
 
+// Rotation by `degrees` about a unit `axis`, as glm::angleAxis makes it. The sine of a zero half-angle
+// is that zero and its cosine is 1, which is what the library gives too, without the call.
+inline Quat turnAbout(float degrees, Vec3 axis) {
+    const float half = glm::radians(degrees) * 0.5f;
+    if (half == 0) return {1, axis * half};
+    return {std::cos(half), axis * std::sin(half)};
+}
+
 } // namespace
 
-Quat angleAxis(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
+Quat angleAxis(float degrees, Vec3 axis) { return turnAbout(degrees, glm::normalize(axis)); }
 
 Quat quatFromEuler(Vec3 degrees) {
-    return angleAxis(degrees.y, kUp) * angleAxis(degrees.x, kRight) * angleAxis(degrees.z, kForward);
+    // The axes are unit already, so they are not normalised again.
+    return turnAbout(degrees.y, kUp) * turnAbout(degrees.x, kRight) * turnAbout(degrees.z, kForward);
 }
 
 Vec3 eulerFromQuat(Quat q) {

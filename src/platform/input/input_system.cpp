@@ -165,7 +165,7 @@ const Touch* InputSystem::touch(int index) const {
 
 void InputSystem::setDeviceAxis(std::string_view name, float value) {
     if (!std::isfinite(value)) return;
-    m_deviceAxes[std::string(name)] = value;
+    m_deviceAxes[name] = value;
     if (m_listener) m_listener->deviceAxis(name, value);
 }
 
@@ -182,7 +182,7 @@ void InputSystem::setMousePosition(Vec2 position) {
 }
 
 void InputSystem::setDeviceButton(std::string_view name, bool down) {
-    m_deviceButtons[std::string(name)].set(down);
+    m_deviceButtons[name].set(down);
     if (m_listener) m_listener->deviceButton(name, down);
 }
 
@@ -195,13 +195,13 @@ void InputSystem::setMouseButton(int button, bool down) {
 void InputSystem::setScriptAxis(std::string_view name, std::optional<float> value) {
     if (value && !std::isfinite(*value)) return;
     if (value)
-        m_scriptAxes[std::string(name)] = *value;
+        m_scriptAxes[name] = *value;
     else if (auto it = m_scriptAxes.find(name); it != m_scriptAxes.end())
         m_scriptAxes.erase(it);
 }
 
 void InputSystem::scriptButton(std::string_view name, ScriptButton state) {
-    LatchedButton& b = m_scriptButtons[std::string(name)];
+    LatchedButton& b = m_scriptButtons[name];
     switch (state) {
     case ScriptButton::Down:
         b.pressOnce = false;
@@ -291,8 +291,8 @@ bool InputSystem::registerVirtualAxis(std::shared_ptr<VirtualAxis> axis) {
         log::warning("a virtual axis named '" + axis->name() + "' is already registered");
         return false;
     }
-    std::string name = axis->name();
-    m_virtualAxes.emplace(std::move(name), std::move(axis));
+    const std::string name = axis->name();
+    m_virtualAxes[name] = std::move(axis);
     return true;
 }
 
@@ -302,8 +302,8 @@ bool InputSystem::registerVirtualButton(std::shared_ptr<VirtualButton> button) {
         log::warning("a virtual button named '" + button->name() + "' is already registered");
         return false;
     }
-    std::string name = button->name();
-    m_virtualButtons.emplace(std::move(name), std::move(button));
+    const std::string name = button->name();
+    m_virtualButtons[name] = std::move(button);
     return true;
 }
 

@@ -11,12 +11,12 @@
 // "Mouse X" and "Mouse Y"), else 0. Values and positions that are not finite numbers are ignored.
 
 #include "platform/core/engine_system.h"
+#include "platform/core/name_map.h"
 #include "platform/core/value_type.h"
 #include "platform/input/device_listener.h"
 #include "platform/input/touch.h"
 #include "platform/input/virtual_input.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -125,12 +125,13 @@ private:
     ButtonView buttonState(std::string_view name) const;
     void applyTouchEvent(const TouchEvent& e);
 
-    std::map<std::string, float, std::less<>> m_deviceAxes;
-    std::map<std::string, LatchedButton, std::less<>> m_deviceButtons;
-    std::map<std::string, LatchedButton, std::less<>> m_scriptButtons;
-    std::map<std::string, float, std::less<>> m_scriptAxes;
-    std::map<std::string, std::shared_ptr<VirtualAxis>, std::less<>> m_virtualAxes;
-    std::map<std::string, std::shared_ptr<VirtualButton>, std::less<>> m_virtualButtons;
+    // Read by name several times a frame by the player's controls.
+    NameMap<float> m_deviceAxes;
+    NameMap<LatchedButton> m_deviceButtons;
+    NameMap<LatchedButton> m_scriptButtons;
+    NameMap<float> m_scriptAxes;
+    NameMap<std::shared_ptr<VirtualAxis>> m_virtualAxes;
+    NameMap<std::shared_ptr<VirtualButton>> m_virtualButtons;
 
     Vec2 m_pointerAccum{0};
     Vec2 m_pointerAxes{0};

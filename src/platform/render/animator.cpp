@@ -24,12 +24,7 @@ void Animator::describe(Descriptor<Animator>& d) {
         .method("ResetTrigger", &Animator::ResetTrigger);
 }
 
-void Animator::setBool(std::string_view name, bool value) {
-    if (auto it = m_bools.find(name); it != m_bools.end())
-        it->second = value;
-    else
-        m_bools.emplace(std::string(name), value);
-}
+void Animator::setBool(std::string_view name, bool value) { m_bools[name] = value; }
 
 bool Animator::getBool(std::string_view name) const {
     auto it = m_bools.find(name);
@@ -37,14 +32,8 @@ bool Animator::getBool(std::string_view name) const {
 }
 
 void Animator::setTrigger(std::string_view name) {
-    if (auto it = m_triggers.find(name); it != m_triggers.end())
-        it->second = true;
-    else
-        m_triggers.emplace(std::string(name), true);
-    if (auto it = m_counts.find(name); it != m_counts.end())
-        ++it->second;
-    else
-        m_counts.emplace(std::string(name), 1);
+    m_triggers[name] = true;
+    ++m_counts[name];
     m_record.push_back({std::string(name), engine().frameCount(), engine().time()});
     if (m_record.size() > kRecordLength) m_record.pop_front();
 }
@@ -79,8 +68,8 @@ std::vector<AnimatorParameter> Animator::parameters() const {
 
 void Animator::setParameters(std::vector<AnimatorParameter> values) {
     m_bools.clear();
-    for (auto& p : values)
-        m_bools[std::move(p.name)] = p.value;
+    for (const auto& p : values)
+        m_bools[p.name] = p.value;
 }
 
 std::vector<FiredTrigger> Animator::firedTriggers() const { return {m_record.begin(), m_record.end()}; }

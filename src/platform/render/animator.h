@@ -3,9 +3,9 @@
 
 #include "platform/core/codecs.h"
 #include "platform/core/component.h"
+#include "platform/core/name_map.h"
 
 #include <deque>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,9 +63,10 @@ private:
     void SetTrigger(const std::string& name) { setTrigger(name); }
     void ResetTrigger(const std::string& name) { resetTrigger(name); }
 
-    std::map<std::string, bool, std::less<>> m_bools;
-    std::map<std::string, bool, std::less<>> m_triggers;
-    std::map<std::string, int, std::less<>> m_counts;
+    // Read by name every frame by the creatures and hands they drive.
+    NameMap<bool> m_bools;
+    NameMap<bool> m_triggers;
+    NameMap<int> m_counts;
     std::deque<FiredTrigger> m_record;
 };
 

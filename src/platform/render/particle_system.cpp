@@ -39,6 +39,8 @@ void ParticleSystem::stop() { m_playing = false; }
 void ParticleSystem::clear() { m_particles.clear(); }
 
 void ParticleSystem::emit(int count) {
+    // Most frames emit nothing, and a moving emitter's pose would be worked out for nothing.
+    if (count <= 0 || static_cast<int>(m_particles.size()) >= maxParticles) return;
     Random& random = engine().random();
     const Transform& t = transform();
     const Vec3 origin = t.position();
@@ -55,13 +57,19 @@ void ParticleSystem::emit(int count) {
 
 void ParticleSystem::simulate(float dt) {
     if (dt <= 0) return;
-    const Vec3 gravity{0, -9.81f * gravityModifier, 0};
-    for (Particle& p : m_particles) {
+    const Vec3 fall = Vec3{0, -9.81f * gravityModifier, 0} * dt;
+    // One pass moves the particles and closes the gaps the dead ones leave, keeping the order.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_particles.size(); ++i) {
+        Particle& p = m_particles[i];
         p.age += dt;
-        p.velocity += gravity * dt;
+        p.velocity += fall;
         p.position += p.velocity * dt;
+        if (p.age >= p.lifetime) continue;
+        if (kept != i) m_particles[kept] = p;
+        ++kept;
     }
-    std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    m_particles.resize(kept);
 
     if (!m_playing) return;
     m_time += dt;

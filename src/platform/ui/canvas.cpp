@@ -2,10 +2,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/interface_system.h"
-#include "platform/ui/own_component.h"
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace platform::ui {
@@ -18,6 +18,10 @@ void Canvas::describe(Descriptor<Canvas>& d) {
 
 float Canvas::scaleFactor() const {
     const Engine& e = engine();
+    // The layout asks this of every canvas every frame; the logarithms are worked out only for new inputs.
+    if (e.screenWidth() == m_scale.width && e.screenHeight() == m_scale.height &&
+        referenceResolution == m_scale.reference && matchWidthOrHeight == m_scale.match)
+        return m_scale.factor;
     const float refW = referenceResolution.x > 0 ? referenceResolution.x : 1280.0f;
     const float refH = referenceResolution.y > 0 ? referenceResolution.y : 720.0f;
     const float w = static_cast<float>(std::max(1, e.screenWidth()));
@@ -25,7 +29,8 @@ float Canvas::scaleFactor() const {
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     // Blending in log space keeps the factor the same whichever way the screen is stretched.
     const float logScale = std::log2(w / refW) * (1 - m) + std::log2(h / refH) * m;
-    return std::exp2(logScale);
+    m_scale = {e.screenWidth(), e.screenHeight(), referenceResolution, matchWidthOrHeight, std::exp2(logScale)};
+    return m_scale.factor;
 }
 
 Vec2 Canvas::size() const {
@@ -35,11 +40,11 @@ Vec2 Canvas::size() const {
 
 bool Canvas::isRoot() const {
     const GameObject* p = gameObject().parent();
-    return !p || !ownComponentInParent<Canvas>(*p);
+    return !p || !p->getComponentInParent<Canvas>();
 }
 
 void Canvas::placeOnScreen() {
-    if (!isRoot()) return;
+    assert(isRoot());
     Transform& t = transform();
     const float s = scaleFactor();
     const Vec3 centre{static_cast<float>(engine().screenWidth()) / 2, static_cast<float>(engine().screenHeight()) / 2,
@@ -77,12 +82,12 @@ void Canvas::onDestroy() {
         if (Canvas* root = rootCanvasOf(*parent)) root->setNeedsLayout();
 }
 
-Canvas* canvasOf(const GameObject& object) { return ownComponentInParent<Canvas>(object); }
+Canvas* canvasOf(const GameObject& object) { return object.getComponentInParent<Canvas>(); }
 
 Canvas* rootCanvasOf(const GameObject& object) {
     Canvas* root = nullptr;
     for (const GameObject* o = &object; o; o = o->parent())
-        if (auto* c = ownComponent<Canvas>(*o)) root = c;
+        if (auto* c = o->getComponent<Canvas>()) root = c;
     return root;
 }
 

@@ -28,7 +28,8 @@ public:
     Vec2 size() const;
     /// True when no parent object carries a canvas.
     bool isRoot() const;
-    /// Puts a root canvas's transform where the screen is (no effect on nested canvases).
+    /// Puts a root canvas's transform where the screen is. Only for a root (the layout, which calls this
+    /// for every canvas every frame, has checked that already).
     void placeOnScreen();
 
     /// Notes a change below this canvas that the next layout must apply.
@@ -43,7 +44,17 @@ public:
     void onDestroy() override;
 
 private:
+    /// The scale factor and what it was worked out from; it is worked out again when any of those differ.
+    struct Scale {
+        int width = -1; ///< [Units: pixels]
+        int height = -1;
+        Vec2 reference{0};
+        float match = 0;
+        float factor = 1;
+    };
+
     bool m_needsLayout = true;
+    mutable Scale m_scale;
     float m_laidOutScale = 0;
     int m_laidOutWidth = -1; ///< the screen size of the last layout [Units: pixels]
     int m_laidOutHeight = -1;

@@ -5,7 +5,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/own_component.h"
 #include "platform/ui/pointer_event.h"
 #include "platform/ui/rect_transform.h"
 
@@ -18,7 +17,7 @@ namespace {
 
 void collectGraphics(const GameObject& o, std::vector<Graphic*>& out) {
     if (!o.activeInHierarchy()) return;
-    if (const auto* c = ownComponent<Canvas>(o); c && !c->enabled()) return;
+    if (const auto* c = o.getComponent<Canvas>(); c && !c->enabled()) return;
     for (const auto& comp : o.components())
         if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->alive() && g->isActiveAndEnabled()) out.push_back(g);
     for (const auto& child : o.children())

@@ -2,7 +2,6 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/own_component.h"
 
 #include <algorithm>
 
@@ -37,11 +36,10 @@ void layoutChildren(const GameObject& parent, ParentRect rect) {
         bool canvas = false;
         for (const auto& c : child->components()) {
             if (!c->alive()) continue;
-            if (isExactly<RectTransform>(*c)) {
-                auto& rt = static_cast<RectTransform&>(*c);
-                rt.applyLayout(rect.size, rect.pivot);
-                if (!first) first = &rt;
-            } else if (isExactly<Canvas>(*c)) {
+            if (auto* rt = GameObject::as<RectTransform>(*c)) {
+                rt->applyLayout(rect.size, rect.pivot);
+                if (!first) first = rt;
+            } else if (GameObject::as<Canvas>(*c)) {
                 canvas = true;
             }
         }
@@ -121,7 +119,7 @@ Rect RectTransform::localRect() const {
 void RectTransform::applyLayout() {
     const GameObject& self = gameObject();
     // A root canvas keeps its own place; its RectTransform, if any, is only a size record.
-    if (const auto* c = ownComponent<Canvas>(self); c && c->isRoot()) return;
+    if (const auto* c = self.getComponent<Canvas>(); c && c->isRoot()) return;
     if (!underCanvas(self)) {
         // Outside a canvas only the starting state is noted, so that moves made before the element
         // reaches a canvas count as moves by code.
@@ -174,16 +172,16 @@ void RectTransform::onEnable() {
 void RectTransform::onDestroy() { markCanvas(); }
 
 Vec2 rectSize(const GameObject& object) {
-    if (const auto* c = ownComponent<Canvas>(object); c && c->isRoot()) return c->size();
-    if (const auto* rt = ownComponent<RectTransform>(object)) return rt->size();
-    if (ownComponent<Canvas>(object) && object.parent()) return rectSize(*object.parent());
+    if (const auto* c = object.getComponent<Canvas>(); c && c->isRoot()) return c->size();
+    if (const auto* rt = object.getComponent<RectTransform>()) return rt->size();
+    if (object.getComponent<Canvas>() && object.parent()) return rectSize(*object.parent());
     return canvasOf(object) ? kLooseSize : Vec2(0);
 }
 
 Vec2 rectPivot(const GameObject& object) {
-    if (const auto* c = ownComponent<Canvas>(object); c && c->isRoot()) return {0.5f, 0.5f};
-    if (const auto* rt = ownComponent<RectTransform>(object)) return rt->pivot();
-    if (ownComponent<Canvas>(object) && object.parent()) return rectPivot(*object.parent());
+    if (const auto* c = object.getComponent<Canvas>(); c && c->isRoot()) return {0.5f, 0.5f};
+    if (const auto* rt = object.getComponent<RectTransform>()) return rt->pivot();
+    if (object.getComponent<Canvas>() && object.parent()) return rectPivot(*object.parent());
     return {0.5f, 0.5f};
 }
 
@@ -211,13 +209,13 @@ Rect screenRect(const GameObject& object) {
 }
 
 void layoutCanvas(Canvas& canvas) {
-    canvas.placeOnScreen();
     const GameObject& root = canvas.gameObject();
     if (!canvas.isRoot()) {
         for (RectTransform* rt : root.getComponentsInChildren<RectTransform>(true))
             rt->applyLayout();
         return;
     }
+    canvas.placeOnScreen();
     // The root's own RectTransform, if any, is only a size record.
     layoutChildren(root, {canvas.size(), {0.5f, 0.5f}});
     canvas.noteLaidOut();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeindex>
 
 using namespace platform;
 using probes::Holder;
@@ -145,4 +146,59 @@ TEST_F(EngineLookupTest, SearchesFindWhatTheSceneWalkFindsInItsOrderAfterEachCha
     // The kept object comes first: it is the older root.
     EXPECT_EQ(engine.findWithTag("Fruit"), &object("Stone"));
     EXPECT_EQ(engine.findObjectsWithTag("Fruit").size(), 2u);
+}
+
+namespace {
+
+// A type with a final one below it, and a final type of its own, for the searches by type to tell apart.
+class Trunk : public Component {
+public:
+    static void describe(Descriptor<Trunk>&) {}
+};
+class Bough final : public Trunk {
+public:
+    static void describe(Descriptor<Bough>&) {}
+};
+class Twig final : public Component {
+public:
+    static void describe(Descriptor<Twig>&) {}
+};
+
+} // namespace
+
+TEST(ComponentSearch, ATypeIsFoundByItsRegistrationAsACastWouldFindIt) {
+    testing_support::TestWorld world;
+    // Before its registration nothing can be of a type, and asking must not register it.
+    GameObject& early = world.engine().createObject("Early");
+    EXPECT_EQ(early.getComponent<Twig>(), nullptr);
+    EXPECT_EQ(TypeRegistry::global().find(std::type_index(typeid(Twig))), nullptr);
+    probes::registerProbes();
+    TypeRegistry::global().add<Trunk>("Trunk");
+    TypeRegistry::global().add<Bough>("Bough");
+    TypeRegistry::global().add<Twig>("Twig");
+    ASSERT_TRUE(world.load(R"({"objects": [
+        {"name": "A", "components": [{"type": "Trunk"}, {"type": "Bough"}, {"type": "Twig"}],
+         "children": [{"name": "B", "components": [{"type": "Recorder"}, {"type": "Bough"}]},
+                      {"name": "C", "components": [{"type": "Twig"}]}]}]})"));
+    GameObject& a = world.object("A");
+    a.addComponent<Twig>();
+    for (const GameObject* o : {&a, &world.object("A/B"), &world.object("A/C")})
+        for (const auto& c : o->components()) {
+            SCOPED_TRACE(o->name() + ":" + c->type().name);
+            EXPECT_EQ(GameObject::as<Bough>(*c), dynamic_cast<Bough*>(c.get()));
+            EXPECT_EQ(GameObject::as<Twig>(*c), dynamic_cast<Twig*>(c.get()));
+            EXPECT_EQ(GameObject::as<Trunk>(*c), dynamic_cast<Trunk*>(c.get()));
+            EXPECT_EQ(GameObject::as<Transform>(*c), dynamic_cast<Transform*>(c.get()));
+            EXPECT_EQ(GameObject::as<Recorder>(*c), dynamic_cast<Recorder*>(c.get()));
+        }
+    EXPECT_EQ(a.getComponent<Bough>(), a.components()[2].get()) << "after the transform and the trunk";
+    EXPECT_EQ(a.getComponent<Trunk>(), a.components()[1].get());
+    EXPECT_EQ(world.object("A/B").getComponentInParent<Twig>(), a.getComponent<Twig>());
+    world.engine().destroy(*a.getComponent<Twig>());
+    EXPECT_EQ(a.getComponent<Twig>(), a.components().back().get()) << "the next one, once the first is gone";
+    EXPECT_EQ(a.getComponentsInChildren<Twig>(), walkOfType<Twig>(world.engine()));
+    EXPECT_EQ(a.getComponentsInChildren<Bough>().size(), 2u);
+    // A type that is not final is answered from what the first cast of each registered type found.
+    EXPECT_EQ(a.getComponentsInChildren<Trunk>(), walkOfType<Trunk>(world.engine()));
+    EXPECT_EQ(a.getComponentsInChildren<Trunk>().size(), 3u) << "the trunk and both boughs";
 }

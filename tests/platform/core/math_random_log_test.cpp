@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 using namespace platform;
@@ -42,6 +43,34 @@ TEST(EulerAngles, FollowTheRollPitchYawConventionBothWays) {
     const Quat composed = angleAxis(45, kUp) * angleAxis(30, kRight) * angleAxis(10, kForward);
     EXPECT_NEAR(std::abs(glm::dot(quatFromEuler({30, 45, 10}), composed)), 1.0f, 1e-6f);
     EXPECT_NEAR(eulerFromQuat(quatFromEuler({0, 90, 0})).y, 90.0f, 1e-3f);
+}
+
+TEST(EulerAngles, AreTheLibrarysTurnsAboutTheAxesToTheBit) {
+    // glm's own construction, axis by axis: a zero angle, of either sign, takes the same path as any other.
+    const auto reference = [](Vec3 d) {
+        const auto turn = [](float degrees, Vec3 axis) {
+            return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+        };
+        return turn(d.y, kUp) * turn(d.x, kRight) * turn(d.z, kForward);
+    };
+    const Vec3 cases[] = {{0, 0, 0},          {-0.0f, 0, 0},   {0, -0.0f, 0},  {0, 0, -0.0f},   {-0.0f, -0.0f, -0.0f},
+                          {90, 0, 0},         {0, 90, 0},      {0, 0, 90},     {-45, 0, 0},     {0, -135, -0.0f},
+                          {30, 45, 10},       {180, 360, 720}, {1e-30f, 0, 0}, {0, -1e-30f, 0}, {359.99f, -0.001f, 0},
+                          {12.5f, -0.0f, 300}};
+    for (const Vec3& d : cases) {
+        SCOPED_TRACE(testing::Message() << d.x << "," << d.y << "," << d.z);
+        const Quat got = quatFromEuler(d);
+        const Quat want = reference(d);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(got[i], want[i]);
+            EXPECT_EQ(std::signbit(got[i]), std::signbit(want[i])) << "the sign of a zero shows in dumps";
+        }
+        const Quat about = angleAxis(d.x, Vec3(0, 2, 0));
+        const Quat aboutWant = glm::angleAxis(glm::radians(d.x), Vec3(0, 1, 0));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(std::signbit(about[i]), std::signbit(aboutWant[i]));
+        EXPECT_EQ(about, aboutWant);
+    }
 }
 
 TEST(Random, IntegersNeverReachTheUpperEndFloatsMayReachBoth) {

@@ -57,6 +57,40 @@ TEST_F(AnimatorTest, TriggersStaySetUntilConsumedOrResetAndEveryFiringIsRecorded
     EXPECT_EQ(record[2]["frame"], 4);
 }
 
+TEST_F(AnimatorTest, ParametersListInNameOrderAndNamesThatShareAStartStayApart) {
+    for (const char* name : {"run", "isWalkAttack", "a", "isWalkA", "zz"})
+        anim->setBool(name, name[0] != 'a');
+    Json listed;
+    ASSERT_TRUE(readSelector(world.engine(), "Hands:Animator.parameters", listed).ok());
+    const std::vector<std::string> names = {"a", "isWalk", "isWalkA", "isWalkAttack", "run", "zz"};
+    ASSERT_EQ(listed.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(listed[i]["name"], names[i]);
+        EXPECT_EQ(listed[i]["value"], names[i] != "a");
+    }
+    anim->setBool("isWalkA", false);
+    EXPECT_TRUE(anim->getBool("isWalk"));
+    EXPECT_TRUE(anim->getBool("isWalkAttack"));
+    EXPECT_FALSE(anim->getBool("isWalkA"));
+
+    anim->setTrigger("AttackB");
+    anim->setTrigger("Attack");
+    EXPECT_TRUE(anim->consumeTrigger("Attack"));
+    EXPECT_FALSE(anim->consumeTrigger("Attack"));
+    EXPECT_TRUE(anim->isTriggerSet("AttackB")) << "consuming one trigger leaves another of a longer name";
+    EXPECT_EQ(anim->triggerCount("Attac"), 0);
+
+    // A written list replaces the bools; a name given twice keeps its last value.
+    ASSERT_TRUE(writeSelector(world.engine(), "Hands:Animator.parameters",
+                              Json::parse(R"([{"name": "z", "value": true}, {"name": "b", "value": true},
+                                            {"name": "z", "value": false}])"))
+                    .ok());
+    ASSERT_TRUE(readSelector(world.engine(), "Hands:Animator.parameters", listed).ok());
+    EXPECT_EQ(listed, Json::parse(R"([{"name": "b", "value": true}, {"name": "z", "value": false}])"));
+    EXPECT_FALSE(anim->getBool("isWalk"));
+}
+
 TEST_F(AnimatorTest, TheRecordKeepsOnlyTheLatestFirings) {
     for (int i = 0; i < 100; ++i)
         anim->setTrigger("t" + std::to_string(i));

@@ -60,6 +60,35 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
     EXPECT_NE(flame(a).particles()[0].velocity, flame(c).particles()[0].velocity);
 }
 
+TEST_F(ParticleTest, ParticlesOfMixedLifetimesDieEachAtItsOwnAgeAndTheRestKeepTheirOrder) {
+    testing_support::TestWorld world;
+    ASSERT_TRUE(world.load(R"({"objects": [{"name": "Flame", "components": [{"type": "ParticleSystem",
+        "fields": {"playOnAwake": false, "startSpeed": 1}}]}]})"));
+    ParticleSystem& ps = flame(world);
+    // Lifetimes in frames of 1/60 s, emitted in this order; each lifetime is a few frames off a
+    // frame's end so that rounding in the summed ages cannot move a death by a frame.
+    const float lives[] = {10.5f, 2.5f, 6.5f, 2.5f, 12.5f, 0.5f, 6.5f};
+    for (const float frames : lives) {
+        ps.startLifetime = frames / 60;
+        ps.startSize = frames; // tells the particles apart
+        ps.emit(1);
+    }
+    for (int frame = 1; frame <= 13; ++frame) {
+        world.frames(1);
+        SCOPED_TRACE(frame);
+        std::vector<float> alive;
+        for (const float frames : lives)
+            if (frames > static_cast<float>(frame)) alive.push_back(frames);
+        std::vector<float> shown;
+        for (const auto& p : ps.particles()) {
+            shown.push_back(p.size);
+            EXPECT_NEAR(p.age, static_cast<float>(frame) / 60, 1e-5f);
+            EXPECT_NEAR(glm::length(p.position), p.age, 1e-5f) << "moved at its speed for its age";
+        }
+        EXPECT_EQ(shown, alive);
+    }
+}
+
 TEST_F(ParticleTest, AOneShotStopsAfterItsDurationAndDisablingClears) {
     testing_support::TestWorld world;
     ASSERT_TRUE(world.load(R"({"objects": [{"name": "Flame", "components": [{"type": "ParticleSystem",

@@ -65,6 +65,38 @@ TEST_F(LayoutTest, ALargerScreenScalesTheLayoutAndKeepsAnchoredPositions) {
     expectRect(rectOf("Canvas/Corner"), {1920 - 15 - 300, 720 - 15 - 150, 300, 150});
 }
 
+TEST_F(LayoutTest, TheScaleFactorFollowsEachOfItsInputsAtOnce) {
+    auto& canvas = *world.object("Canvas").getComponent<ui::Canvas>();
+    Engine& engine = world.engine();
+    const auto expected = [&] {
+        const float w = static_cast<float>(engine.screenWidth()) / canvas.referenceResolution.x;
+        const float h = static_cast<float>(engine.screenHeight()) / canvas.referenceResolution.y;
+        const float m = canvas.matchWidthOrHeight;
+        return std::exp2(std::log2(w) * (1 - m) + std::log2(h) * m);
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"as loaded", [] {}},
+        {"a wider screen", [&] { engine.setScreenSize(2560, 720); }},
+        {"a taller screen", [&] { engine.setScreenSize(2560, 1440); }},
+        {"a reference width", [&] { canvas.referenceResolution.x = 640; }},
+        {"a reference height", [&] { canvas.referenceResolution.y = 1000; }},
+        {"a match", [&] { canvas.matchWidthOrHeight = 0.25f; }},
+        {"all back",
+         [&] {
+             engine.setScreenSize(1280, 720);
+             canvas.referenceResolution = {1280, 720};
+             canvas.matchWidthOrHeight = 0.5f;
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        EXPECT_NEAR(canvas.scaleFactor(), expected(), 1e-5f);
+        EXPECT_EQ(canvas.scaleFactor(), canvas.scaleFactor());
+    }
+    EXPECT_EQ(canvas.scaleFactor(), 1);
+}
+
 TEST_F(LayoutTest, CodeMovingAndScalingTransformsIsWhatTheRectsShow) {
     // A pixel position written by code (as bubbles are placed) is where the element is, and stays.
     GameObject& loose = world.object("Canvas/Loose");
