@@ -1,5 +1,5 @@
-// The crowd's avoidance sampling, on what the navigation system relies on when it lets an agent with
-// nothing in reach take its desired velocity without sampling.
+// The crowd's avoidance sampling, on what the navigation system relies on when it gives an agent with
+// nothing in reach of its velocities the two samples that decide the whole search.
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -33,12 +33,12 @@ using QueryPtr = std::unique_ptr<dtObstacleAvoidanceQuery, decltype(&dtFreeObsta
 
 struct Case {
     float vmax;
-    float heading[2]; // x, z; the desired velocity is its direction at full speed, as the crowd steers
-    float current[2];
-    float speedShare = 1; ///< of the speed the desired velocity has (below 1 while slowing at a path's end)
+    float heading[2];     // x, z; the desired velocity is its direction at full speed, as the crowd steers
+    float current[2];     // x, z
+    float speedShare = 1; // of the speed the desired velocity has (below 1 while slowing at a path's end)
 };
 
-// The velocity `params` pick for an agent at `pos` with the walls `walls` (each x0, z0, x1, z1).
+// The velocity `params` pick for an agent at the origin with the walls `walls` (each x0, z0, x1, z1).
 std::array<float, 3> sample(const dtObstacleAvoidanceParams& params, const Case& c,
                             std::initializer_list<std::array<float, 4>> walls = {}) {
     const QueryPtr query(dtAllocObstacleAvoidanceQuery(), dtFreeObstacleAvoidanceQuery);
