@@ -45,7 +45,8 @@ void CreatureMotion::swing(const platform::Ref<platform::Transform>& part, size_
     // A part already in this pose is left alone: a moved transform costs every physics sync that follows.
     if (!part || rest >= m_rest.size() || m_applied[rest] == degrees) return;
     m_applied[rest] = degrees;
-    part->setLocalRotation(m_rest[rest] * platform::angleAxis(degrees, axis));
+    // The axis is a unit one already, which platform::angleAxis would normalise again.
+    part->setLocalRotation(m_rest[rest] * glm::angleAxis(glm::radians(degrees), axis));
 }
 
 void CreatureMotion::lateUpdate() {
