@@ -406,11 +406,14 @@ void NavMeshSystem::prepareUpdate(float dt) {
         a->m_updateStart = toVec(ag.npos);
         const bool mayPark = a->m_startedAtRest && a->m_restUpdates > 0;
         const bool alone = (heading || mayPark) && isolated(*a, crowded);
-        const float reach = std::max(ag.desiredSpeed, a->m_stopped ? 0.0f : a->speed) + kSampleReachSlack;
+        // The crowd's fields read here are those of the coming update only while the agent's own stay.
+        const bool settled = a->speed == a->m_appliedSpeed && a->acceleration == a->m_appliedAcceleration &&
+                             a->radius == a->m_appliedRadius && a->height == a->m_appliedHeight;
+        const float reach = std::max(ag.desiredSpeed, ag.params.maxSpeed) + kSampleReachSlack;
         using Avoidance = NavMeshAgent::Avoidance;
-        a->m_avoidance = !heading                                                ? Avoidance::None
-                         : alone && cruising(ag) && keepsNoWallWithin(ag, reach) ? Avoidance::Direct
-                                                                                 : Avoidance::Full;
+        a->m_avoidance = !heading                                                           ? Avoidance::None
+                         : settled && alone && cruising(ag) && keepsNoWallWithin(ag, reach) ? Avoidance::Direct
+                                                                                            : Avoidance::Full;
         applyParams(*a);
         a->m_parked = mayPark && alone;
     }

@@ -227,6 +227,10 @@ TEST_F(Navigation, AnAgentSearchesRoundObstaclesOnlyWithAWallOrAnotherAgentInRea
     // Back in the open it takes the direct way again, and searches once near the other agent.
     walk(Vec3(-2, 0, 0), 0.8f);
     EXPECT_EQ(a.avoidance(), Avoidance::Direct);
+    // Made larger on the way, it searches in the update that takes the new size.
+    a.radius = 0.3f;
+    e.frame(1.0f / 60);
+    EXPECT_EQ(a.avoidance(), Avoidance::Full);
     walk(Vec3(-8, 0, 10), 0.5f);
     int searched = 0;
     for (int i = 0; i < 30; ++i) {
