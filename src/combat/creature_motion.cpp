@@ -45,7 +45,8 @@ void CreatureMotion::swing(const platform::Ref<platform::Transform>& part, size_
     // A part already in this pose is left alone: a moved transform costs every physics sync that follows.
     if (!part || rest >= m_rest.size() || m_applied[rest] == degrees) return;
     m_applied[rest] = degrees;
-    part->setLocalRotation(m_rest[rest] * platform::angleAxis(degrees, axis));
+    // The axis is a unit one already, which platform::angleAxis would normalise again.
+    part->setLocalRotation(m_rest[rest] * glm::angleAxis(glm::radians(degrees), axis));
 }
 
 void CreatureMotion::lateUpdate() {
@@ -54,12 +55,15 @@ void CreatureMotion::lateUpdate() {
     swing(tail, 0, platform::kUp, tailAngle * std::sin(kTwoPi * tailRate * time));
 
     const bool walking = anim && anim->getBool("isWalk");
-    const float rate = anim && anim->getBool("isWalkAttack") ? 2 * legRate : legRate;
-    if (walking && m_fallen < 0) m_stridePhase = std::fmod(m_stridePhase + kTwoPi * rate * dt, kTwoPi);
+    if (walking && m_fallen < 0) {
+        const float rate = anim->getBool("isWalkAttack") ? 2 * legRate : legRate;
+        m_stridePhase = std::fmod(m_stridePhase + kTwoPi * rate * dt, kTwoPi);
+    }
+    const float stride = walking ? legAngle * std::sin(m_stridePhase) : 0;
     for (size_t i = 0; i < legs.size(); ++i) {
         // Diagonal pairs move together: legs 0 and 3 against 1 and 2.
         const float side = (i == 0 || i == 3) ? 1.0f : -1.0f;
-        swing(legs[i], 2 + i, platform::kRight, walking ? side * legAngle * std::sin(m_stridePhase) : 0);
+        swing(legs[i], 2 + i, platform::kRight, walking ? side * stride : 0);
     }
 
     if (anim && anim->consumeTrigger("Attack")) m_lungeLeft = kLungeSeconds;

@@ -37,6 +37,7 @@ public:
     void lateUpdate() override;
 
 private:
+    /// Turns `part` from its rest by `degrees` about the unit vector `axis`.
     void swing(const platform::Ref<platform::Transform>& part, size_t rest, platform::Vec3 axis, float degrees);
 
     std::vector<platform::Quat> m_rest; ///< tail, body, then the legs

@@ -43,6 +43,10 @@ public:
     float remainingDistance() const;
     /// True while the agent stands on the mesh.
     bool isOnNavMesh() const { return m_index >= 0; }
+    /// How the crowd picks its velocity: none while it heads nowhere, the two samples that decide it while
+    /// it goes at full speed with nothing within reach, else the whole search round obstacles.
+    enum class Avoidance { None, Direct, Full };
+    Avoidance avoidance() const { return m_appliedAvoidance; }
 
 private:
     friend class NavMeshSystem;
@@ -57,11 +61,12 @@ private:
     bool m_registered = false;
     Vec3 m_written{0}; ///< position last written to the transform
     float m_appliedSpeed = -1, m_appliedAcceleration = -1, m_appliedRadius = -1, m_appliedHeight = -1;
-    bool m_appliedAvoidance = false; ///< whether the crowd samples obstacle avoidance for it
-    int m_restUpdates = 0;           ///< crowd updates in a row that began and ended with it at rest, unmoved
-    bool m_parked = false;           ///< left out of this frame's crowd update
-    bool m_startedAtRest = false;    ///< at rest before this frame's update
-    Vec3 m_updateStart{0};           ///< its crowd position before this frame's update
+    Avoidance m_appliedAvoidance = Avoidance::None; ///< as the crowd has it
+    Avoidance m_avoidance = Avoidance::None;        ///< as last decided before a crowd update
+    int m_restUpdates = 0;        ///< crowd updates in a row that began and ended with it at rest, unmoved
+    bool m_parked = false;        ///< left out of this frame's crowd update
+    bool m_startedAtRest = false; ///< at rest before this frame's update
+    Vec3 m_updateStart{0};        ///< its crowd position before this frame's update
 };
 
 } // namespace platform::navigation

@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -44,6 +45,41 @@ bool isZero(const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; }
 bool atRest(const dtCrowdAgent& ag) {
     return ag.active && ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == DT_CROWDAGENT_TARGET_NONE &&
            isZero(ag.vel) && isZero(ag.dvel) && isZero(ag.nvel);
+}
+
+// The crowd's avoidance parameters every agent samples with, and the two-sample ones (see
+// directAvoidanceParams) an agent with nothing in reach of its velocities is given instead.
+constexpr int kAvoidanceSlot = 3;
+constexpr int kDirectAvoidanceSlot = 4;
+
+// The avoidance sampling tries velocities up to the agent's speed plus a thousandth, and meets a wall
+// only along one second of such a velocity; this covers that and the rounding of the distances.
+constexpr float kSampleReachSlack = 0.01f;
+
+// True when the crowd's update keeps the walls the agent's boundary holds now and the agent stands in
+// front of none of them within `reach`. The update gathers them afresh once the agent has gone a quarter
+// of its query range from where they were gathered, and after a new path. The mesh never changes under
+// a crowd (a build makes a new one), so the boundary's polygons stay valid.
+bool keepsNoWallWithin(const dtCrowdAgent& ag, float reach) {
+    const float regather = ag.params.collisionQueryRange * 0.25f;
+    if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > regather * regather) return false;
+    float t = 0;
+    for (int i = 0; i < ag.boundary.getSegmentCount(); ++i) {
+        const float* s = ag.boundary.getSegment(i);
+        // The avoidance takes only the walls the agent stands in front of.
+        if (dtTriArea2D(ag.npos, s, s + 3) >= 0 && dtDistancePtSegSqr2D(ag.npos, s, s + 3, t) <= reach * reach)
+            return false;
+    }
+    return true;
+}
+
+// True when the crowd's update steers the agent along its present path at its full speed: no new path
+// comes (its path reaches the target's polygon, so no replanning either) and it is farther from the end
+// than the crowd's slowing distance, twice its radius.
+bool cruising(const dtCrowdAgent& ag) {
+    const float slowing = ag.params.radius * 2 + kSampleReachSlack;
+    return ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getLastPoly() == ag.targetRef &&
+           dtVdist2DSqr(ag.npos, ag.corridor.getTarget()) > slowing * slowing;
 }
 
 // Appends a source's triangles; walkable ones face up whatever their winding.
@@ -85,6 +121,19 @@ NavMeshSystem::~NavMeshSystem() {
 void NavMeshSystem::setSettings(const NavMeshSettings& settings) {
     m_settings = settings;
     m_forceBuild = true;
+}
+
+dtObstacleAvoidanceParams directAvoidanceParams(const dtObstacleAvoidanceParams& full) {
+    // An agent sent along its path at full speed wants its speed along its heading; the sampling's first
+    // ring, aligned with that heading, tries exactly that velocity (its share of the desired one plus the
+    // ring's radius), and with no other agent and no wall in reach of any velocity tried that sample has
+    // the least penalty there is, the weighted distances from the desired and the current velocity: every
+    // later sample and finer ring keeps it. Sampling only it and the zero sample gives the same velocity.
+    dtObstacleAvoidanceParams direct = full;
+    direct.adaptiveDivs = 1;
+    direct.adaptiveRings = 1;
+    direct.adaptiveDepth = 1;
+    return direct;
 }
 
 // [SECTION] building
@@ -197,6 +246,9 @@ void NavMeshSystem::resetCrowd(int capacity) {
     }
     m_crowd->getEditableFilter(0)->setIncludeFlags(0xffff);
     m_crowd->getEditableFilter(0)->setExcludeFlags(0);
+    const dtObstacleAvoidanceParams direct =
+        directAvoidanceParams(*m_crowd->getObstacleAvoidanceParams(kAvoidanceSlot));
+    m_crowd->setObstacleAvoidanceParams(kDirectAvoidanceSlot, &direct);
 }
 
 void NavMeshSystem::addTerrain(NavMeshTerrain& terrain) {
@@ -232,13 +284,9 @@ void NavMeshSystem::unplace(NavMeshAgent& agent) {
 
 void NavMeshSystem::applyParams(NavMeshAgent& a) {
     if (a.m_index < 0 || !m_crowd) return;
-    // An agent without a target and without a desired velocity can only be given a zero velocity by the
-    // avoidance sampling, so it is left out of it until it heads somewhere again.
-    const dtCrowdAgent* ag = m_crowd->getAgent(a.m_index);
-    const bool avoids =
-        ag->targetState != DT_CROWDAGENT_TARGET_NONE || ag->dvel[0] != 0 || ag->dvel[1] != 0 || ag->dvel[2] != 0;
+    const NavMeshAgent::Avoidance avoidance = a.m_avoidance;
     if (a.speed == a.m_appliedSpeed && a.acceleration == a.m_appliedAcceleration && a.radius == a.m_appliedRadius &&
-        a.height == a.m_appliedHeight && avoids == a.m_appliedAvoidance)
+        a.height == a.m_appliedHeight && avoidance == a.m_appliedAvoidance)
         return;
     dtCrowdAgentParams p{};
     p.radius = std::max(0.01f, a.radius);
@@ -248,10 +296,11 @@ void NavMeshSystem::applyParams(NavMeshAgent& a) {
     p.collisionQueryRange = p.radius * 12;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
-    p.updateFlags =
-        static_cast<unsigned char>(DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                                   DT_CROWD_SEPARATION | (avoids ? DT_CROWD_OBSTACLE_AVOIDANCE : 0));
-    p.obstacleAvoidanceType = 3;
+    p.updateFlags = static_cast<unsigned char>(
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
+        (avoidance != NavMeshAgent::Avoidance::None ? DT_CROWD_OBSTACLE_AVOIDANCE : 0));
+    p.obstacleAvoidanceType = static_cast<unsigned char>(
+        avoidance == NavMeshAgent::Avoidance::Direct ? kDirectAvoidanceSlot : kAvoidanceSlot);
     p.queryFilterType = 0;
     p.userData = &a;
     m_crowd->updateAgentParameters(a.m_index, &p);
@@ -259,7 +308,7 @@ void NavMeshSystem::applyParams(NavMeshAgent& a) {
     a.m_appliedAcceleration = a.acceleration;
     a.m_appliedRadius = a.radius;
     a.m_appliedHeight = a.height;
-    a.m_appliedAvoidance = avoids;
+    a.m_appliedAvoidance = avoidance;
 }
 
 bool NavMeshSystem::place(NavMeshAgent& a) {
@@ -327,8 +376,9 @@ bool NavMeshSystem::isolated(const NavMeshAgent& a, bool crowded) const {
         const float dx = std::abs(ag.npos[0] - o.npos[0]), dz = std::abs(ag.npos[2] - o.npos[2]);
         if (crowded) {
             // With more agents than a search takes, being in the cells another searches counts: those
-            // cells are at most one cell wider than the search.
-            const float reach = o.params.collisionQueryRange + ag.params.radius + cell;
+            // cells are at most one cell wider than the search. Its own search reaches the other too.
+            const float reach =
+                std::max(o.params.collisionQueryRange + ag.params.radius + cell, ag.params.collisionQueryRange);
             if (dx <= reach && dz <= reach) return false;
         } else {
             const float range = std::max(ag.params.collisionQueryRange, o.params.collisionQueryRange);
@@ -338,9 +388,7 @@ bool NavMeshSystem::isolated(const NavMeshAgent& a, bool crowded) const {
     return true;
 }
 
-void NavMeshSystem::parkResting(float dt) {
-    // An agent at rest that no other agent could see, nor it them, is where the crowd's update would
-    // leave it: it is left out of the update, and only the replanning clock the update runs is advanced.
+void NavMeshSystem::prepareUpdate(float dt) {
     int placed = 0;
     for (const NavMeshAgent* a : m_agents)
         placed += a->m_index >= 0 ? 1 : 0;
@@ -349,9 +397,25 @@ void NavMeshSystem::parkResting(float dt) {
         a->m_parked = false;
         if (a->m_index < 0) continue;
         const dtCrowdAgent& ag = *m_crowd->getAgent(a->m_index);
+        // An agent without a target and without a desired velocity can only be given a zero velocity by
+        // the avoidance sampling, so it is left out of it until it heads somewhere again.
+        const bool heading = ag.targetState != DT_CROWDAGENT_TARGET_NONE || !isZero(ag.dvel);
+        // An agent at rest that no other agent could see, nor it them, is where the crowd's update would
+        // leave it: it is left out of the update, and only the replanning clock the update runs is advanced.
         a->m_startedAtRest = atRest(ag);
         a->m_updateStart = toVec(ag.npos);
-        a->m_parked = a->m_startedAtRest && a->m_restUpdates > 0 && isolated(*a, crowded);
+        const bool mayPark = a->m_startedAtRest && a->m_restUpdates > 0;
+        const bool alone = (heading || mayPark) && isolated(*a, crowded);
+        // The crowd's fields read here are those of the coming update only while the agent's own stay.
+        const bool settled = a->speed == a->m_appliedSpeed && a->acceleration == a->m_appliedAcceleration &&
+                             a->radius == a->m_appliedRadius && a->height == a->m_appliedHeight;
+        const float reach = std::max(ag.desiredSpeed, ag.params.maxSpeed) + kSampleReachSlack;
+        using Avoidance = NavMeshAgent::Avoidance;
+        a->m_avoidance = !heading                                                           ? Avoidance::None
+                         : settled && alone && cruising(ag) && keepsNoWallWithin(ag, reach) ? Avoidance::Direct
+                                                                                            : Avoidance::Full;
+        applyParams(*a);
+        a->m_parked = mayPark && alone;
     }
     for (NavMeshAgent* a : m_agents)
         if (a->m_parked) {
@@ -375,9 +439,8 @@ void NavMeshSystem::lateStep(float dt) {
         // An agent whose object was moved by game code starts again from there.
         if (a->m_index >= 0 && glm::length(a->transform().position() - a->m_written) > 1e-3f) unplace(*a);
         if (a->m_index < 0) place(*a);
-        applyParams(*a);
     }
-    parkResting(dt);
+    prepareUpdate(dt);
     m_crowd->update(dt, nullptr);
     for (NavMeshAgent* a : m_agents) {
         if (a->m_index < 0) continue;

@@ -20,11 +20,17 @@
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
+struct dtObstacleAvoidanceParams;
 
 namespace platform::navigation {
 
 class NavMeshAgent;
 class NavMeshTerrain;
+
+/// The crowd's avoidance sampling cut to the two samples that decide it for an agent going along its path
+/// at full speed with no other agent and no wall within reach of its velocities: the same velocity, for
+/// a fraction of the work.
+dtObstacleAvoidanceParams directAvoidanceParams(const dtObstacleAvoidanceParams& full);
 
 /// What the last build did.
 struct NavMeshBuildInfo {
@@ -82,7 +88,8 @@ private:
     void applyParams(NavMeshAgent& agent);
     bool requestTarget(NavMeshAgent& agent);
     void writeBack(NavMeshAgent& agent, float dt);
-    void parkResting(float dt);
+    /// Settles each agent's avoidance for the coming crowd update and leaves out those at rest alone.
+    void prepareUpdate(float dt);
     bool isolated(const NavMeshAgent& agent, bool crowded) const;
     bool sourcesChanged();
 

@@ -186,6 +186,64 @@ TEST_F(Navigation, AnAgentLongAtRestIsSeenByOneThatComesNearAndMovesWhenSentOff)
     }
 }
 
+TEST_F(Navigation, AnAgentSearchesRoundObstaclesOnlyWithAWallOrAnotherAgentInReach) {
+    Engine e;
+    load(e, R"({"name": "Open", "objects": [
+        {"name": "Floor", "position": [0, -0.5, 0], "components": [
+            {"type": "BoxCollider", "fields": {"size": [40, 1, 40], "navMeshArea": "Walkable"}}]},
+        {"name": "Wall", "position": [8, 1, 0], "components": [
+            {"type": "BoxCollider", "fields": {"size": [1, 2, 10], "navMeshArea": "NotWalkable"}}]},
+        {"name": "Animal", "position": [-8, 0, 0], "components": [
+            {"type": "NavMeshAgent", "fields": {"speed": 2, "acceleration": 20, "radius": 0.25}}]},
+        {"name": "Other", "position": [-8, 0, 12], "components": [
+            {"type": "NavMeshAgent", "fields": {"radius": 0.25}}]}]})");
+    NavMeshAgent& a = agent(e);
+    using Avoidance = NavMeshAgent::Avoidance;
+    struct Walk {
+        int frames = 0, searched = 0; ///< frames taken, and those with the whole search
+    };
+    // Walks to within `within` of `to` (or for 10 s).
+    const auto walk = [&](Vec3 to, float within) {
+        Walk w;
+        EXPECT_TRUE(a.SetDestination(to));
+        for (; w.frames < 60 * 10 && glm::length(a.transform().position() - to) > within; ++w.frames) {
+            e.frame(1.0f / 60);
+            w.searched += a.avoidance() == Avoidance::Full ? 1 : 0;
+        }
+        EXPECT_LT(w.frames, 60 * 10) << "never came near " << to.x << ", " << to.z;
+        return w;
+    };
+    e.frame(1.0f / 60);
+    EXPECT_EQ(a.avoidance(), Avoidance::None) << "heading nowhere";
+    // Across open floor, more than its speed's reach from every edge, it searches only in the frames the
+    // crowd gathers its walls afresh (at the new path and every 0.75, a quarter of its query range, of
+    // the 6 it goes) and while it slows down at the end.
+    const Walk open = walk(Vec3(-2, 0, 0), 0.3f);
+    EXPECT_GT(open.frames, 150);
+    EXPECT_LE(open.searched, 25);
+    // Towards the wall it searches once the wall is in reach, and keeps doing so beside it.
+    EXPECT_GT(walk(Vec3(7, 0, 0), 0.5f).searched, 10);
+    EXPECT_EQ(a.avoidance(), Avoidance::Full);
+    // Back in the open it takes the direct way again, and searches once near the other agent.
+    walk(Vec3(-2, 0, 0), 0.8f);
+    EXPECT_EQ(a.avoidance(), Avoidance::Direct);
+    // Made larger on the way, it searches in the update that takes the new size.
+    a.radius = 0.3f;
+    e.frame(1.0f / 60);
+    EXPECT_EQ(a.avoidance(), Avoidance::Full);
+    walk(Vec3(-8, 0, 10), 0.5f);
+    int searched = 0;
+    for (int i = 0; i < 30; ++i) {
+        e.frame(1.0f / 60);
+        searched += a.avoidance() == Avoidance::Full ? 1 : 0;
+    }
+    EXPECT_EQ(searched, 30) << "at its destination, 2 from the other agent";
+    // Halted there, it has nothing to search however near the other one.
+    a.Stop();
+    e.frame(1.0f / 60);
+    EXPECT_EQ(a.avoidance(), Avoidance::None);
+}
+
 TEST_F(Navigation, AnObstacleAddedInPlayIsInTheNextBuild) {
     Engine e;
     load(e);
