@@ -20,9 +20,10 @@ inline void buildIsland(platform::Engine& e) {
     ground.transform().setPosition(Vec3(-100, 0, -100));
     auto& t = ground.addComponent<TerrainCollider>();
     const int n = 129;
-    t.columns = t.rows = n;
-    t.size = Vec2(200);
-    t.heights.resize(static_cast<size_t>(n * n));
+    t.setColumns(n);
+    t.setRows(n);
+    t.setSize(Vec2(200));
+    std::vector<float> heights(static_cast<size_t>(n * n));
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             const float fx = static_cast<float>(x) / (n - 1) * 200 - 100,
@@ -30,8 +31,9 @@ inline void buildIsland(platform::Engine& e) {
             const float r = std::sqrt(fx * fx + fz * fz);
             const float hill = 12 * std::exp(-r * r / (2 * 35.0f * 35.0f)) - 3;
             const float bumps = 0.6f * std::sin(fx * 0.21f) * std::cos(fz * 0.17f);
-            t.heights[static_cast<size_t>(z * n + x)] = hill + bumps;
+            heights[static_cast<size_t>(z * n + x)] = hill + bumps;
         }
+    t.setHeights(heights);
     t.setNavMeshArea(NavMeshArea::Walkable);
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-45, 45), size(0.6f, 2.5f);

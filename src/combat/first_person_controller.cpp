@@ -87,8 +87,8 @@ void FirstPersonController::start() {
     for (const physics::TerrainCollider* terrain : engine().findObjectsOfType<physics::TerrainCollider>()) {
         if (!terrain->valid()) continue;
         const platform::Transform& t = terrain->transform();
-        for (const Vec3 corner : {Vec3(0), Vec3(terrain->size.x, 0, 0), Vec3(0, 0, terrain->size.y),
-                                  Vec3(terrain->size.x, 0, terrain->size.y)}) {
+        for (const Vec3 corner : {Vec3(0), Vec3(terrain->size().x, 0, 0), Vec3(0, 0, terrain->size().y),
+                                  Vec3(terrain->size().x, 0, terrain->size().y)}) {
             const Vec3 w = t.transformPoint(corner);
             const platform::Vec2 xz(w.x, w.z);
             m_GroundMin = m_HasGround ? glm::min(m_GroundMin, xz) : xz;

@@ -65,7 +65,7 @@ TEST_F(IslandSea, ADiverAtAnIslandsFootAnywhereRoundItNeverEndsUpInsideTheGround
         const auto* terrain = object->getComponent<physics::TerrainCollider>();
         ASSERT_NE(terrain, nullptr) << island;
         const Vec3 origin = terrain->transform().position();
-        const Vec2 lo(origin.x, origin.z), hi = lo + terrain->size, centre = (lo + hi) * 0.5f;
+        const Vec2 lo(origin.x, origin.z), hi = lo + terrain->size(), centre = (lo + hi) * 0.5f;
         // Points every 8 units round the rim; each dive starts 1 unit outside it and swims for the centre for 2 s.
         const Vec2 corners[] = {lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y), lo};
         const Vec2 outward[] = {Vec2(0, -1), Vec2(1, 0), Vec2(0, 1), Vec2(-1, 0)};

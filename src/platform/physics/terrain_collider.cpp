@@ -10,22 +10,47 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace platform::physics {
 
 void TerrainCollider::describe(Descriptor<TerrainCollider>& d) {
     d.base<Collider>()
-        .field("columns", &TerrainCollider::columns)
-        .field("rows", &TerrainCollider::rows)
-        .field("size", &TerrainCollider::size)
-        .field("heights", &TerrainCollider::heights)
+        .property("columns", &TerrainCollider::columns, &TerrainCollider::setColumns)
+        .copiedIntoClones()
+        .property("rows", &TerrainCollider::rows, &TerrainCollider::setRows)
+        .copiedIntoClones()
+        .property("size", &TerrainCollider::size, &TerrainCollider::setSize)
+        .copiedIntoClones()
+        .property("heights", &TerrainCollider::heights, &TerrainCollider::setHeights)
+        .copiedIntoClones()
         .field("heightmap", &TerrainCollider::heightmap,
                [](TerrainCollider& t, const std::string& name) { return t.loadHeightmap(name); });
 }
 
+template <class T> void TerrainCollider::writeGrid(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    ++m_revision;
+    fieldsChanged();
+}
+
+void TerrainCollider::setColumns(int columns) { writeGrid(m_columns, columns); }
+
+void TerrainCollider::setRows(int rows) { writeGrid(m_rows, rows); }
+
+void TerrainCollider::setSize(Vec2 size) { writeGrid(m_size, size); }
+
+void TerrainCollider::setHeights(const std::vector<float>& heights) { writeGrid(m_heights, heights); }
+
 std::string TerrainCollider::loadHeightmap(const std::string& name) {
-    return loadTerrainAsset(engine().assetRoot(), name, columns, rows, heights);
+    int columns = m_columns, rows = m_rows;
+    std::vector<float> heights;
+    std::string error = loadTerrainAsset(engine().assetRoot(), name, columns, rows, heights);
+    if (!error.empty()) return error;
+    setColumns(columns);
+    setRows(rows);
+    setHeights(heights);
+    return "";
 }
 
 bool validTerrainGrid(int columns, int rows, Vec2 size, const std::vector<float>& heights) {
@@ -34,17 +59,18 @@ bool validTerrainGrid(int columns, int rows, Vec2 size, const std::vector<float>
     return std::all_of(heights.begin(), heights.end(), [](float h) { return std::isfinite(h); });
 }
 
-bool TerrainCollider::valid() const { return validTerrainGrid(columns, rows, size, heights); }
+bool TerrainCollider::valid() const { return validTerrainGrid(m_columns, m_rows, m_size, m_heights); }
 
 float TerrainCollider::sampleHeight(float x, float z) const {
     if (!valid()) return 0;
-    const float cellX = size.x / static_cast<float>(columns - 1), cellZ = size.y / static_cast<float>(rows - 1);
+    const float cellX = m_size.x / static_cast<float>(m_columns - 1), cellZ = m_size.y / static_cast<float>(m_rows - 1);
     const float gx = x / cellX, gz = z / cellZ;
-    if (!(gx >= 0) || !(gz >= 0) || gx > static_cast<float>(columns - 1) || gz > static_cast<float>(rows - 1)) return 0;
-    const int ix = std::min(static_cast<int>(gx), columns - 2), iz = std::min(static_cast<int>(gz), rows - 2);
+    if (!(gx >= 0) || !(gz >= 0) || gx > static_cast<float>(m_columns - 1) || gz > static_cast<float>(m_rows - 1))
+        return 0;
+    const int ix = std::min(static_cast<int>(gx), m_columns - 2), iz = std::min(static_cast<int>(gz), m_rows - 2);
     const float fx = gx - static_cast<float>(ix), fz = gz - static_cast<float>(iz);
     auto at = [&](int cx, int cz) {
-        return heights[static_cast<size_t>(cz) * static_cast<size_t>(columns) + static_cast<size_t>(cx)];
+        return m_heights[static_cast<size_t>(cz) * static_cast<size_t>(m_columns) + static_cast<size_t>(cx)];
     };
     // The same diagonal split as the collision shape: (x+1, z) to (x, z+1).
     if (fx + fz <= 1) return at(ix, iz) + fx * (at(ix + 1, iz) - at(ix, iz)) + fz * (at(ix, iz + 1) - at(ix, iz));
@@ -60,30 +86,20 @@ ShapeBuild TerrainCollider::buildShape(Vec3 scale) {
                   "it collides with nothing";
         return b;
     }
-    m_data = heights;
-    m_dataHash = hashBytes(m_data.data(), m_data.size() * sizeof(float));
+    m_data = m_heights;
     const auto [lo, hi] = std::minmax_element(m_data.begin(), m_data.end());
     const float minH = *lo, maxH = *hi;
-    auto shape = std::make_unique<TerrainShape>(columns, rows, m_data.data(), minH, maxH);
+    auto shape = std::make_unique<TerrainShape>(m_columns, m_rows, m_data.data(), minH, maxH);
     const Vec3 s{std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
-    shape->setLocalScaling(
-        btVector3(size.x / static_cast<float>(columns - 1) * s.x, s.y, size.y / static_cast<float>(rows - 1) * s.z));
-    b.offset = Vec3(size.x * 0.5f, (minH + maxH) * 0.5f, size.y * 0.5f) * s;
+    shape->setLocalScaling(btVector3(m_size.x / static_cast<float>(m_columns - 1) * s.x, s.y,
+                                     m_size.y / static_cast<float>(m_rows - 1) * s.z));
+    b.offset = Vec3(m_size.x * 0.5f, (minH + maxH) * 0.5f, m_size.y * 0.5f) * s;
     b.shape = std::move(shape);
     return b;
 }
 
-uint64_t TerrainCollider::shapeSignature() const {
-    uint64_t h = hashValue(columns);
-    h = hashValue(rows, h);
-    h = hashValue(size, h);
-    // Every step asks; while the heights still equal the copy made at the last build, that copy's hash
-    // stands for them, and a comparison costs far less than hashing every sample again.
-    const bool asBuilt =
-        heights.size() == m_data.size() &&
-        (heights.empty() || std::memcmp(heights.data(), m_data.data(), heights.size() * sizeof(float)) == 0);
-    return hashValue(asBuilt ? m_dataHash : hashBytes(heights.data(), heights.size() * sizeof(float)), h);
-}
+// Every change of the grid goes through a setter that counts it.
+uint64_t TerrainCollider::shapeSignature() const { return m_revision; }
 
 void appendTerrainTriangles(const Mat4& toWorld, int columns, int rows, Vec2 size, const std::vector<float>& heights,
                             TriangleSoup& out) {
@@ -104,7 +120,7 @@ void appendTerrainTriangles(const Mat4& toWorld, int columns, int rows, Vec2 siz
 }
 
 void TerrainCollider::appendTriangles(TriangleSoup& out) const {
-    if (valid()) appendTerrainTriangles(transform().localToWorld(), columns, rows, size, heights, out);
+    if (valid()) appendTerrainTriangles(transform().localToWorld(), m_columns, m_rows, m_size, m_heights, out);
 }
 
 } // namespace platform::physics

@@ -1,6 +1,7 @@
 #include "physics_fixture.h"
 
 #include "platform/core/selector.h"
+#include "platform/physics/mesh_collider.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
@@ -39,6 +40,9 @@ TEST(ColliderFields, AnEditOfARestingColliderAppliesAtTheNextStep) {
     };
     auto box = [](Engine& e) -> Collider& { return addBox(e, "Piece", Vec3(0), Vec3(2)); };
     auto sphere = [](Engine& e) -> Collider& { return addSphere(e, "Piece", Vec3(0), 1); };
+    auto terrain = [](Engine& e) -> Collider& {
+        return addTerrain(e, Vec3(-4, 0, -4), 3, 8, [](float, float) { return 1.0f; });
+    };
     auto capsule = [](Engine& e) -> Collider& {
         GameObject& o = e.createObject("Piece");
         return o.addComponent<CapsuleCollider>();
@@ -55,6 +59,19 @@ TEST(ColliderFields, AnEditOfARestingColliderAppliesAtTheNextStep) {
         {"a capsule's height", capsule, [](Engine&, Collider& c) { static_cast<CapsuleCollider&>(c).setHeight(4); }, 2},
         {"a capsule's axis", capsule, [](Engine&, Collider& c) { static_cast<CapsuleCollider&>(c).setDirection(0); },
          0.5f},
+        {"a terrain's heights", terrain,
+         [](Engine&, Collider& c) {
+             auto& t = static_cast<TerrainCollider&>(c);
+             std::vector<float> heights = t.heights();
+             heights[4] = 3; // the middle sample, under kAbove
+             t.setHeights(heights);
+         },
+         3},
+        {"a script's write of a terrain's heights", terrain,
+         [](Engine& e, Collider&) {
+             ASSERT_TRUE(writeSelector(e, "Terrain:TerrainCollider.heights", {1, 1, 1, 1, 2, 1, 1, 1, 1}).ok());
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,22 +134,39 @@ TEST(ColliderFields, ACopyOfAnObjectTakesItsShapeFields) {
     EXPECT_EQ(copied->navMeshArea(), NavMeshArea::NotWalkable);
     steps(e, 1);
     EXPECT_NEAR(topUnderneath(e), 2, 1e-4f);
+
+    TerrainCollider& ground = addTerrain(e, Vec3(30, 0, 30), 3, 8, [](float x, float) { return x; });
+    GameObject* land = e.instantiate(ground.gameObject(), Vec3(-4, 0, -4), Quat(1, 0, 0, 0));
+    ASSERT_NE(land, nullptr);
+    const auto* copiedLand = land->getComponent<TerrainCollider>();
+    ASSERT_NE(copiedLand, nullptr);
+    EXPECT_EQ(copiedLand->columns(), 3);
+    EXPECT_EQ(copiedLand->size(), Vec2(8));
+    EXPECT_EQ(copiedLand->heights(), ground.heights());
 }
 
-// Terrains are edited in place, so they are compared at every step whatever left the world before them.
+// Meshes are edited in place, so they are compared at every step whatever left the world before them.
 TEST(ColliderFields, AnInPlaceEditStillAppliesAfterOtherComparedCollidersLeave) {
     Engine e;
-    auto flat = [](float, float) { return 0.0f; };
-    TerrainCollider& first = addTerrain(e, Vec3(-20, 0, -20), 3, 8, flat);
-    TerrainCollider& edited = addTerrain(e, Vec3(-4, 0, -4), 3, 8, flat);
-    TerrainCollider& last = addTerrain(e, Vec3(12, 0, 12), 3, 8, flat);
+    auto addFlat = [&e](Vec3 at) -> MeshCollider& {
+        GameObject& o = e.createObject("Flat");
+        o.transform().setPosition(at);
+        auto& mesh = o.addComponent<MeshCollider>();
+        mesh.vertices = {Vec3(-1, 0, -1), Vec3(-1, 0, 3), Vec3(3, 0, -1)};
+        mesh.triangles = {0, 1, 2};
+        return mesh;
+    };
+    MeshCollider& first = addFlat(Vec3(-20, 0, -20));
+    MeshCollider& edited = addFlat(Vec3(0));
+    MeshCollider& last = addFlat(Vec3(20, 0, 20));
     steps(e, 2);
     e.destroyImmediate(first.gameObject()); // the last one takes its place among the compared
     steps(e, 1);
     e.destroyImmediate(last.gameObject());
     steps(e, 1);
     ASSERT_NEAR(topUnderneath(e), 0, 1e-4f);
-    edited.heights[4] = 3; // the middle sample, under kAbove
+    for (Vec3& v : edited.vertices)
+        v.y = 3;
     steps(e, 1);
     EXPECT_NEAR(topUnderneath(e), 3, 1e-3f);
 }

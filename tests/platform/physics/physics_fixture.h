@@ -51,15 +51,16 @@ template <class F> TerrainCollider& addTerrain(Engine& e, Vec3 corner, int n, fl
     o.setTag("Terrain");
     o.transform().setPosition(corner);
     auto& t = o.addComponent<TerrainCollider>();
-    t.columns = n;
-    t.rows = n;
-    t.size = Vec2(extent);
-    t.heights.resize(static_cast<size_t>(n * n));
+    t.setColumns(n);
+    t.setRows(n);
+    t.setSize(Vec2(extent));
+    std::vector<float> heights(static_cast<size_t>(n * n));
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x)
-            t.heights[static_cast<size_t>(z * n + x)] =
+            heights[static_cast<size_t>(z * n + x)] =
                 height(extent * static_cast<float>(x) / static_cast<float>(n - 1),
                        extent * static_cast<float>(z) / static_cast<float>(n - 1));
+    t.setHeights(heights);
     return t;
 }
 

@@ -392,7 +392,7 @@ TEST(SphereCast, MeetsTerrainsAndBoxesWhereBulletsOwnSweepDoes) {
     EXPECT_GT(hits, casts * 3 / 4);
 }
 
-TEST(Raycast, AnInPlaceEditOfOneTerrainHeightAppliesAtTheNextStep) {
+TEST(Raycast, AnEditOfOneTerrainHeightAppliesAtTheNextStep) {
     // A small grid and one whose heights are past the size where arrays are hashed by samples.
     for (const int n : {5, 90}) {
         SCOPED_TRACE(n);
@@ -402,7 +402,9 @@ TEST(Raycast, AnInPlaceEditOfOneTerrainHeightAppliesAtTheNextStep) {
         const Vec3 above(3, 50, 2);
         ASSERT_TRUE(raycast(e, above, Vec3(0, -1, 0), 100));
         EXPECT_NEAR(raycast(e, above, Vec3(0, -1, 0), 100)->point.y, 0, 1e-4f);
-        t.heights[static_cast<size_t>(2 * n + 3)] = 4;
+        std::vector<float> heights = t.heights();
+        heights[static_cast<size_t>(2 * n + 3)] = 4;
+        t.setHeights(heights);
         e.frame(0.02f);
         auto hit = raycast(e, above, Vec3(0, -1, 0), 100);
         ASSERT_TRUE(hit);
@@ -437,7 +439,9 @@ TEST(Raycast, MeshAndTerrainSurfacesAreWhereTheirDataSays) {
     // Unusable data: an error in the log at the next step, no collisions, no crash.
     const int errors = log::count(log::Level::Error);
     mesh.triangles = {0, 1, 7};
-    t.heights.pop_back();
+    std::vector<float> shorter = t.heights();
+    shorter.pop_back();
+    t.setHeights(shorter);
     e.frame(0.02f);
     EXPECT_EQ(log::count(log::Level::Error), errors + 2);
     EXPECT_FALSE(raycast(e, Vec3(-4, 5, 0.5f), Vec3(0, -1, 0), 10));

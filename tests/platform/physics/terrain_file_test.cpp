@@ -87,9 +87,9 @@ TEST_F(TerrainHeightmapTest, ANamedTerrainFileGivesColumnsRowsAndHeights) {
     ASSERT_EQ(loadTerrain(R"({"size": [4, 2], "heightmap": "Hill"})"), "");
     const auto* t = world.object("Ground").getComponent<TerrainCollider>();
     EXPECT_EQ(t->heightmap, "Hill");
-    EXPECT_EQ(t->columns, 3);
-    EXPECT_EQ(t->rows, 2);
-    EXPECT_EQ(t->heights, (std::vector<float>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(t->columns(), 3);
+    EXPECT_EQ(t->rows(), 2);
+    EXPECT_EQ(t->heights(), (std::vector<float>{0, 1, 2, 3, 4, 5}));
     EXPECT_TRUE(t->valid());
     EXPECT_FLOAT_EQ(t->sampleHeight(0, 2), 3.0f); // the second line is the row at the far z edge
 }

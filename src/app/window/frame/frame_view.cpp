@@ -189,17 +189,17 @@ void readSolids(const SceneParts& scene, const Camera& cam, FrameView& v) {
     for (const physics::TerrainCollider* t : scene.terrains) {
         if (!t->valid()) continue;
         const GameObject& o = t->gameObject();
-        const Vec3 centre = o.transform().transformPoint(Vec3(t->size.x * 0.5f, 0, t->size.y * 0.5f));
-        const float d = std::max(0.0f, glm::distance(centre, v.cameraPosition) - glm::length(t->size) * 0.5f);
+        const Vec3 centre = o.transform().transformPoint(Vec3(t->size().x * 0.5f, 0, t->size().y * 0.5f));
+        const float d = std::max(0.0f, glm::distance(centre, v.cameraPosition) - glm::length(t->size()) * 0.5f);
         if (!visible(cam, o, d)) continue;
         const auto* r = o.getComponent<Renderer>();
         const Vec4 colour = r && r->isActiveAndEnabled() ? surfaceColor(*r) : Vec4(0.33f, 0.55f, 0.22f, 1);
         const Mat4 model = o.transform().localToWorld();
-        const auto [lo, hi] = std::minmax_element(t->heights.begin(), t->heights.end());
+        const auto [lo, hi] = std::minmax_element(t->heights().begin(), t->heights().end());
         // The grid spans 0..size in x and z and lo..hi in y; its top is the highest corner of that box.
-        const Mat4 box = glm::translate(model, Vec3(t->size.x * 0.5f, (*lo + *hi) * 0.5f, t->size.y * 0.5f));
+        const Mat4 box = glm::translate(model, Vec3(t->size().x * 0.5f, (*lo + *hi) * 0.5f, t->size().y * 0.5f));
         v.meshes.push_back({PrimitiveMesh::None, t, nullptr, 0, model, colour, d,
-                            topOf(box, Vec3(t->size.x * 0.5f, (*hi - *lo) * 0.5f, t->size.y * 0.5f))});
+                            topOf(box, Vec3(t->size().x * 0.5f, (*hi - *lo) * 0.5f, t->size().y * 0.5f))});
     }
     if (v.sea.present && v.sea.mode != WaterMode::Refractive && v.cameraPosition.y > v.sea.height)
         std::erase_if(v.meshes, [&](const MeshDraw& m) { return m.top < v.sea.height; });

@@ -142,12 +142,12 @@ MeshData primitiveMesh(platform::render::PrimitiveMesh kind, int detail) {
 MeshData terrainMesh(const platform::physics::TerrainCollider& t, float splitHeight) {
     MeshData m;
     if (!t.valid()) return m;
-    const int cols = t.columns, rows = t.rows;
-    const float cellX = t.size.x / static_cast<float>(cols - 1), cellZ = t.size.y / static_cast<float>(rows - 1);
+    const int cols = t.columns(), rows = t.rows();
+    const float cellX = t.size().x / static_cast<float>(cols - 1), cellZ = t.size().y / static_cast<float>(rows - 1);
     auto h = [&](int x, int z) {
         x = std::clamp(x, 0, cols - 1);
         z = std::clamp(z, 0, rows - 1);
-        return t.heights[static_cast<size_t>(z * cols + x)];
+        return t.heights()[static_cast<size_t>(z * cols + x)];
     };
     m.vertices.reserve(static_cast<size_t>(cols * rows));
     for (int z = 0; z < rows; ++z)

@@ -66,8 +66,9 @@ private:
     std::unique_ptr<Programs> m_programs;
     /// Each primitive at each detail level of primitiveMesh.
     std::map<platform::render::PrimitiveMesh, std::array<GpuMesh, kPrimitiveDetails>> m_primitives;
+    /// A terrain's mesh, made again when another collider takes the address or the grid changes.
     struct TerrainEntry {
-        uint64_t signature = 0;
+        uint64_t serial = 0, revision = 0;
         float split = 0;
         GpuMesh mesh;
         int unusedFrames = 0;

@@ -24,29 +24,16 @@ bool seaHidesBelow(const FrameView& v) {
            v.cameraPosition.y > v.sea.height + kWaveMargin;
 }
 
-uint64_t terrainSignature(const physics::TerrainCollider& t) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* data, size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < bytes; ++i)
-            h = (h ^ p[i]) * 1099511628211ull;
-    };
-    mix(&t.columns, sizeof t.columns);
-    mix(&t.rows, sizeof t.rows);
-    mix(&t.size, sizeof t.size);
-    mix(t.heights.data(), t.heights.size() * sizeof(float));
-    return h;
-}
-
 } // namespace
 
 const GpuMesh& ScenePainter::terrainMesh(const physics::TerrainCollider& terrain, float splitHeight) {
     TerrainEntry& e = m_terrains[&terrain];
     e.unusedFrames = 0;
-    const uint64_t sig = terrainSignature(terrain);
-    if (e.mesh.empty() || e.signature != sig || std::abs(e.split - splitHeight) > 0.25f) {
+    if (e.mesh.empty() || e.serial != terrain.serial() || e.revision != terrain.revision() ||
+        std::abs(e.split - splitHeight) > 0.25f) {
         e.mesh = GpuMesh(window::terrainMesh(terrain, splitHeight));
-        e.signature = sig;
+        e.serial = terrain.serial();
+        e.revision = terrain.revision();
         e.split = splitHeight;
     }
     return e.mesh;

@@ -75,10 +75,10 @@ TEST(MeshData, OnlyMeshesWhoseTrianglesEachHaveOneNormalCountAsFlat) {
 
 TEST(MeshData, TerrainFollowsTheHeightsOnTheColliderGridAndRefusesABadGrid) {
     platform::physics::TerrainCollider t;
-    t.columns = 3;
-    t.rows = 2;
-    t.size = {4, 2};
-    t.heights = {0, 1, 2, 3, 4, 5};
+    t.setColumns(3);
+    t.setRows(2);
+    t.setSize({4, 2});
+    t.setHeights({0, 1, 2, 3, 4, 5});
     const MeshData m = app::window::terrainMesh(t);
     expectWellFormed(m);
     ASSERT_EQ(m.vertices.size(), 6u);
@@ -100,7 +100,7 @@ TEST(MeshData, TerrainFollowsTheHeightsOnTheColliderGridAndRefusesABadGrid) {
         EXPECT_EQ(top >= 3.5f, i < split.aboveCount) << "triangle " << i / 3;
     }
 
-    t.heights.pop_back();
+    t.setHeights({0, 1, 2, 3, 4});
     EXPECT_TRUE(app::window::terrainMesh(t).vertices.empty());
 }
 
