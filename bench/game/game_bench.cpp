@@ -1,8 +1,9 @@
 // The island played headless for ten game minutes at 1/60 s a frame along bench/game/walk.json: back
 // and forth across the main island, jumping, with every other leg ending in the sea by the east shore
 // and swimming back. Game seconds per wall second, and the spread of the frames' update CPU time.
-// The two are taken from two plays of the same walk, so that reading the clock around every frame is
-// not counted in the speed.
+// The two are taken from separate plays of the same walk, so that reading the clock around every frame
+// is not counted in the speed; the speed is the best of three plays, as other programs on a shared
+// machine can only ever slow a play down.
 
 #include "app/frame_stats.h"
 #include "app/register_types.h"
@@ -11,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/json_file.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -54,11 +56,17 @@ int main() {
         return 1;
     }
     const platform::Json walk = platform::Json::parse(text);
-    Play timed, measured;
+    double speed = 0;
+    for (int i = 0; i < 3; ++i) {
+        Play timed;
+        if (!play(walk, nullptr, timed)) return 1;
+        speed = std::max(speed, timed.gameSeconds / timed.wallSeconds);
+    }
+    Play measured;
     app::FrameStats stats;
-    if (!play(walk, nullptr, timed) || !play(walk, &stats, measured)) return 1;
+    if (!play(walk, &stats, measured)) return 1;
     const app::FrameStats::Summary s = stats.summary();
-    bench::figure("game_speed_vs_realtime", timed.gameSeconds / timed.wallSeconds, "ratio");
+    bench::figure("game_speed_vs_realtime", speed, "ratio");
     bench::figure("frame_worst_vs_median", s.worst / s.median, "ratio");
     bench::figure("frame_p99_us", s.p99, "us");
     std::fprintf(stderr, "%s\n", stats.line().c_str());
