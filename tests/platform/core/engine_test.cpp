@@ -39,6 +39,30 @@ public:
     }
 };
 
+// Hook kinds one at a time, for the start step's bookkeeping.
+class UpdateOnly : public Component {
+public:
+    void update() override { journal().push_back("u.update"); }
+};
+class StartOnly : public Component {
+public:
+    void start() override { journal().push_back("s.start"); }
+};
+class NoHooks : public Component {};
+
+// In its first update, adds one component of each kind above to a new object.
+class Maker : public Component {
+public:
+    void update() override {
+        if (std::exchange(made, true)) return;
+        GameObject& o = engine().createObject("Made");
+        o.addComponent<UpdateOnly>();
+        o.addComponent<StartOnly>();
+        o.addComponent<NoHooks>();
+    }
+    bool made = false;
+};
+
 } // namespace
 
 TEST_F(EngineTest, FrameRunsHooksInOrderAndStartsBeforeTheFirstUpdate) {
@@ -54,6 +78,21 @@ TEST_F(EngineTest, FrameRunsHooksInOrderAndStartsBeforeTheFirstUpdate) {
                                                 "r.lateUpdate"}));
     EXPECT_EQ(world.engine().frameCount(), 3);
     EXPECT_NEAR(world.engine().time(), 0.08f, 1e-6f);
+}
+
+TEST_F(EngineTest, OnlyComponentsWithAStartOrAFrameHookWaitForTheStartStep) {
+    TypeRegistry& types = TypeRegistry::global();
+    EXPECT_EQ(types.require<UpdateOnly>().hooks, kHookUpdate);
+    EXPECT_EQ(types.require<StartOnly>().hooks, kHookStart);
+    EXPECT_EQ(types.require<NoHooks>().hooks, 0);
+    EXPECT_EQ(types.require<probes::Recorder>().hooks, kHookUpdate | kHookFixedUpdate | kHookLateUpdate | kHookStart);
+
+    world.engine().createObject("Maker").addComponent<Maker>();
+    world.frames(1);
+    // Made during an update: nothing of it runs before the next frame's start step.
+    EXPECT_TRUE(take().empty());
+    world.frames(2);
+    EXPECT_EQ(take(), (std::vector<std::string>{"s.start", "u.update", "u.update"}));
 }
 
 TEST_F(EngineTest, DisabledComponentAwakensButStartsOnlyWhenEnabled) {
