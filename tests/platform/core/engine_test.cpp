@@ -63,6 +63,12 @@ public:
     bool made = false;
 };
 
+// A Holder described from Holder's descriptor, so its members reach it through the base's.
+class DerivedHolder : public probes::Holder {
+public:
+    static void describe(Descriptor<DerivedHolder>& d) { d.base<probes::Holder>(); }
+};
+
 } // namespace
 
 TEST_F(EngineTest, FrameRunsHooksInOrderAndStartsBeforeTheFirstUpdate) {
@@ -193,6 +199,19 @@ TEST_F(EngineTest, CopiesAreNamedCloneAndTheirReferencesPointIntoTheCopy) {
     EXPECT_EQ(take(), (std::vector<std::string>{"h.awake", "h.onEnable"}));
     GameObject* again = world.engine().instantiate(*copy);
     EXPECT_EQ(again->name(), "Door(Clone)(Clone)");
+}
+
+TEST_F(EngineTest, CopiesTakeMarkedPropertiesThroughTheSetterAlsoFromABaseDescriptor) {
+    TypeRegistry::global().add<DerivedHolder>("DerivedHolder");
+    GameObject& proto = world.engine().createObject("Proto");
+    auto& plain = proto.addComponent<probes::Holder>();
+    auto& derived = proto.addComponent<DerivedHolder>();
+    plain.m_level = 0.25f;
+    derived.m_level = 4; // past the setter's limit: the copy gets what the setter makes of it
+    GameObject* copy = world.engine().instantiate(proto);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->getComponent<probes::Holder>()->level(), 0.25f);
+    EXPECT_FLOAT_EQ(copy->getComponent<DerivedHolder>()->level(), 1.0f);
 }
 
 TEST_F(EngineTest, PersistentObjectsSurviveSceneLoadsAndSeeLaterDuplicates) {
