@@ -16,6 +16,10 @@ public:
     GameObject(Engine& engine, std::string name);
     ~GameObject() override;
 
+    // From the components' pool: a template copy makes an object for every node.
+    static void* operator new(std::size_t size) { return detail::poolAllocate(size); }
+    static void operator delete(void* block, std::size_t size) { detail::poolFree(block, size); }
+
     Engine& engine() const { return *m_engine; }
     Transform& transform() const { return *m_transform; }
 
