@@ -214,6 +214,20 @@ TEST_F(EngineTest, CopiesTakeMarkedPropertiesThroughTheSetterAlsoFromABaseDescri
     EXPECT_FLOAT_EQ(copy->getComponent<DerivedHolder>()->level(), 1.0f);
 }
 
+TEST_F(EngineTest, CopiesTakeArraysOfValuesWhole) {
+    GameObject& proto = world.engine().createObject("Proto");
+    auto& h = proto.addComponent<probes::Holder>();
+    h.numbers = {1, 2, 3};
+    h.stats.tags = {"a", "b"};
+    GameObject* copy = world.engine().instantiate(proto);
+    ASSERT_NE(copy, nullptr);
+    h.numbers.push_back(4);
+    h.stats.tags[0] = "changed";
+    const auto* c = copy->getComponent<probes::Holder>();
+    EXPECT_EQ(c->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(c->stats.tags, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(EngineTest, PersistentObjectsSurviveSceneLoadsAndSeeLaterDuplicates) {
     ASSERT_TRUE(world.load(R"({"name": "Menu", "objects": [
         {"name": "Keeper", "components": [{"type": "Recorder", "fields": {"label": "k1"}}]},
