@@ -235,7 +235,7 @@ Component* Engine::firstComponentOfType(std::string_view typeName) const {
 // [SECTION] templates and copies
 
 std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CloneMap& map) {
-    auto copy = std::make_unique<GameObject>(*this, original.name());
+    auto copy = std::make_unique<GameObject>(*this, original.name(), original.m_components.size());
     copy->m_tag = original.m_tag;
     copy->m_layer = original.m_layer;
     copy->m_activeSelf = original.m_activeSelf;
@@ -245,7 +245,6 @@ std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CloneM
     copy->m_transform->m_localScale = from.m_localScale;
     map.add(&original, copy.get());
     map.add(&original.transform(), copy->m_transform);
-    copy->m_components.reserve(original.m_components.size());
     for (const auto& c : original.m_components) {
         if (c.get() == &original.transform() || !c->alive() || !c->type().create) continue;
         std::unique_ptr<Component> cc = c->type().create();

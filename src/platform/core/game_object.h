@@ -13,7 +13,8 @@ namespace platform {
 
 class GameObject final : public Object {
 public:
-    GameObject(Engine& engine, std::string name);
+    /// `components`: room for that many components, its Transform included, so that a copy adds them without growing.
+    GameObject(Engine& engine, std::string name, size_t components = 1);
     ~GameObject() override;
 
     // From the components' pool: a template copy makes an object for every node.
