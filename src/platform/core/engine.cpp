@@ -279,7 +279,11 @@ void Engine::copyFields(const GameObject& original, const CloneMap& map) {
 }
 
 std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original) {
-    CloneMap map(original);
+    return cloneDetached(original, extentOf(original).objects);
+}
+
+std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original, size_t objects) {
+    CloneMap map(objects);
     auto copy = cloneTree(original, map);
     copyFields(original, map);
     return copy;
@@ -306,9 +310,8 @@ int Engine::depthOf(const Transform* parent) {
     return depth;
 }
 
-bool Engine::copyAllowed(const GameObject& original, const Transform* parent) {
+bool Engine::copyAllowed(const GameObject& original, const Transform* parent, const TreeExtent& extent) {
     if (!original.alive()) return false;
-    const TreeExtent extent = extentOf(original);
     if (m_objectCount + extent.objects <= kMaxLiveObjects && depthOf(parent) + extent.height <= kMaxObjectDepth)
         return true;
     // One warning: a runaway spawner would otherwise flood the log every frame.
@@ -321,8 +324,9 @@ bool Engine::copyAllowed(const GameObject& original, const Transform* parent) {
 }
 
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
-    if (!copyAllowed(original, parent)) return nullptr;
-    auto copy = cloneDetached(original);
+    const TreeExtent extent = extentOf(original);
+    if (!copyAllowed(original, parent, extent)) return nullptr;
+    auto copy = cloneDetached(original, extent.objects);
     copy->m_name += "(Clone)";
     GameObject& ref = *copy;
     attach(std::move(copy), parent);
@@ -330,8 +334,9 @@ GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
 }
 
 GameObject* Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-    if (!copyAllowed(original, parent)) return nullptr;
-    auto copy = cloneDetached(original);
+    const TreeExtent extent = extentOf(original);
+    if (!copyAllowed(original, parent, extent)) return nullptr;
+    auto copy = cloneDetached(original, extent.objects);
     copy->m_name += "(Clone)";
     GameObject& ref = *copy;
     // Place before attaching, so the copy's hooks see its final pose.
