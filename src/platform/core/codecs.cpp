@@ -61,6 +61,10 @@ void copyMember(const Member& m, void* dst, void* src, const CopyContext& ctx) {
         m.type->copy(m.address(dst), m.address(src), ctx);
         return;
     }
+    if (m.copy) {
+        m.copy(dst, src);
+        return;
+    }
     // Properties marked for copying hold plain values; references would need the clone's map.
     NoReferences none;
     Status s = m.set(dst, m.get(src), none);

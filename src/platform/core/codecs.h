@@ -108,6 +108,12 @@ public:
     void copy(void* d, const void* s, const CopyContext& ctx) const override {
         const auto& src = *static_cast<const std::vector<T>*>(s);
         auto& dst = *static_cast<std::vector<T>*>(d);
+        // Numbers, names and assets point into nothing the copy has to remap.
+        if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+                      IsAsset<T>::value) {
+            dst = src;
+            return;
+        }
         dst.resize(src.size());
         for (size_t i = 0; i < src.size(); ++i)
             valueType<T>()->copy(&dst[i], &src[i], ctx);

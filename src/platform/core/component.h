@@ -26,12 +26,14 @@ namespace ui {
 struct PointerEvent;
 }
 
-/// Which per-frame hooks a component type overrides; the frame loop only visits those.
+/// Which per-frame hooks a component type overrides; the frame loop only visits those, and only
+/// components with a start or a per-frame hook wait for the start step.
 enum HookBits : uint8_t {
     kHookUpdate = 1,
     kHookFixedUpdate = 2,
     kHookLateUpdate = 4,
     kHookInterface = 8,
+    kHookStart = 16,
 };
 
 class Component : public Object {

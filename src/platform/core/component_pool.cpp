@@ -50,7 +50,7 @@ void* poolAllocate(std::size_t size) {
     SizeClass& sc = classes()[index];
     if (!sc.free) {
         const std::size_t block = (index + 1) * kGranule;
-        auto chunk = std::make_unique<std::byte[]>(kChunkBytes);
+        auto chunk = std::make_unique_for_overwrite<std::byte[]>(kChunkBytes);
         // Thread the new chunk's blocks onto the free list in address order.
         for (std::size_t offset = kChunkBytes / block * block; offset >= block; offset -= block) {
             auto* b = reinterpret_cast<FreeBlock*>(chunk.get() + offset - block);

@@ -30,6 +30,7 @@ template <class T> uint8_t hookMask() {
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::onInterface), void (Component::*)()>) m |= kHookInterface;
+    if constexpr (!std::is_same_v<decltype(&T::start), void (Component::*)()>) m |= kHookStart;
     return m;
 }
 
@@ -99,6 +100,9 @@ public:
             if (s.ok()) (static_cast<T*>(o)->*setter)(value);
             return s;
         };
+        m.copy = [getter, setter](void* d, const void* s) {
+            (static_cast<T*>(d)->*setter)((static_cast<const T*>(s)->*getter)());
+        };
         return add(std::move(m));
     }
 
@@ -151,6 +155,7 @@ public:
             if (bm.address) m.address = [a = bm.address, up](void* o) { return a(up(o)); };
             m.get = [g = bm.get, cup](const void* o) { return g(cup(o)); };
             m.set = [s = bm.set, up](void* o, const Json& j, ReadContext& ctx) { return s(up(o), j, ctx); };
+            if (bm.copy) m.copy = [c = bm.copy, up, cup](void* d, const void* s) { c(up(d), cup(s)); };
             add(std::move(m));
         }
         for (const Method& bm : b.methods) {

@@ -235,7 +235,7 @@ Component* Engine::firstComponentOfType(std::string_view typeName) const {
 // [SECTION] templates and copies
 
 std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CloneMap& map) {
-    auto copy = std::make_unique<GameObject>(*this, original.name());
+    auto copy = std::make_unique<GameObject>(*this, original.name(), original.m_components.size());
     copy->m_tag = original.m_tag;
     copy->m_layer = original.m_layer;
     copy->m_activeSelf = original.m_activeSelf;
@@ -245,7 +245,6 @@ std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CloneM
     copy->m_transform->m_localScale = from.m_localScale;
     map.add(&original, copy.get());
     map.add(&original.transform(), copy->m_transform);
-    copy->m_components.reserve(original.m_components.size());
     for (const auto& c : original.m_components) {
         if (c.get() == &original.transform() || !c->alive() || !c->type().create) continue;
         std::unique_ptr<Component> cc = c->type().create();
@@ -280,7 +279,11 @@ void Engine::copyFields(const GameObject& original, const CloneMap& map) {
 }
 
 std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original) {
-    CloneMap map(original);
+    return cloneDetached(original, extentOf(original).objects);
+}
+
+std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original, size_t objects) {
+    CloneMap map(objects);
     auto copy = cloneTree(original, map);
     copyFields(original, map);
     return copy;
@@ -307,9 +310,8 @@ int Engine::depthOf(const Transform* parent) {
     return depth;
 }
 
-bool Engine::copyAllowed(const GameObject& original, const Transform* parent) {
+bool Engine::copyAllowed(const GameObject& original, const Transform* parent, const TreeExtent& extent) {
     if (!original.alive()) return false;
-    const TreeExtent extent = extentOf(original);
     if (m_objectCount + extent.objects <= kMaxLiveObjects && depthOf(parent) + extent.height <= kMaxObjectDepth)
         return true;
     // One warning: a runaway spawner would otherwise flood the log every frame.
@@ -322,8 +324,9 @@ bool Engine::copyAllowed(const GameObject& original, const Transform* parent) {
 }
 
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
-    if (!copyAllowed(original, parent)) return nullptr;
-    auto copy = cloneDetached(original);
+    const TreeExtent extent = extentOf(original);
+    if (!copyAllowed(original, parent, extent)) return nullptr;
+    auto copy = cloneDetached(original, extent.objects);
     copy->m_name += "(Clone)";
     GameObject& ref = *copy;
     attach(std::move(copy), parent);
@@ -331,8 +334,9 @@ GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
 }
 
 GameObject* Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-    if (!copyAllowed(original, parent)) return nullptr;
-    auto copy = cloneDetached(original);
+    const TreeExtent extent = extentOf(original);
+    if (!copyAllowed(original, parent, extent)) return nullptr;
+    auto copy = cloneDetached(original, extent.objects);
     copy->m_name += "(Clone)";
     GameObject& ref = *copy;
     // Place before attaching, so the copy's hooks see its final pose.

@@ -218,7 +218,9 @@ private:
     };
     static TreeExtent extentOf(const GameObject& root);
     static int depthOf(const Transform* parent);
-    bool copyAllowed(const GameObject& original, const Transform* parent);
+    bool copyAllowed(const GameObject& original, const Transform* parent, const TreeExtent& extent);
+    /// cloneDetached with the extent's count of objects known.
+    std::unique_ptr<GameObject> cloneDetached(const GameObject& original, size_t objects);
     std::unique_ptr<GameObject> cloneTree(const GameObject& original, CloneMap& map);
     void copyFields(const GameObject& original, const CloneMap& map);
 

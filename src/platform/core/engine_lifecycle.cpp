@@ -60,6 +60,12 @@ void Engine::compactHookLists() {
 
 void Engine::queueStart(Component& c) {
     if (c.m_started || c.m_startQueued) return;
+    // Nothing waits on the start step of a component with no start and no per-frame hook (most of a
+    // scene: meshes, colliders), so it is not queued for it.
+    if (!c.type().hooks) {
+        c.m_started = true;
+        return;
+    }
     c.m_startQueued = true;
     m_startQueue.emplace_back(&c);
 }

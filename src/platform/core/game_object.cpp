@@ -7,8 +7,10 @@
 
 namespace platform {
 
-GameObject::GameObject(Engine& engine, std::string name) : m_engine(&engine), m_name(std::move(name)) {
+GameObject::GameObject(Engine& engine, std::string name, size_t components)
+    : m_engine(&engine), m_name(std::move(name)) {
     ++engine.m_objectCount;
+    m_components.reserve(components);
     auto transform = std::unique_ptr<Component>(new Transform());
     transform->m_object = this;
     // Looked up once: every object made (a template copy makes dozens) needs it.

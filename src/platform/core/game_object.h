@@ -15,8 +15,13 @@ namespace platform {
 
 class GameObject final : public Object {
 public:
-    GameObject(Engine& engine, std::string name);
+    /// `components`: room for that many components, its Transform included, so that a copy adds them without growing.
+    GameObject(Engine& engine, std::string name, size_t components = 1);
     ~GameObject() override;
+
+    // From the components' pool: a template copy makes an object for every node.
+    static void* operator new(std::size_t size) { return detail::poolAllocate(size); }
+    static void operator delete(void* block, std::size_t size) { detail::poolFree(block, size); }
 
     Engine& engine() const { return *m_engine; }
     Transform& transform() const { return *m_transform; }

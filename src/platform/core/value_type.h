@@ -75,6 +75,8 @@ struct Member {
     std::function<void*(void* owner)> address; ///< empty for properties
     std::function<Json(const void* owner)> get;
     std::function<Status(void* owner, const Json&, ReadContext&)> set;
+    /// A property's setter called with the getter's value of another owner, for clones: no Json between.
+    std::function<void(void* dst, const void* src)> copy;
     bool copied = true;   ///< copied into clones (fields are; properties only when marked)
     bool checked = false; ///< `set` refuses values that fail the field's check
 };

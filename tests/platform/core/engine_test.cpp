@@ -39,6 +39,36 @@ public:
     }
 };
 
+// Hook kinds one at a time, for the start step's bookkeeping.
+class UpdateOnly : public Component {
+public:
+    void update() override { journal().push_back("u.update"); }
+};
+class StartOnly : public Component {
+public:
+    void start() override { journal().push_back("s.start"); }
+};
+class NoHooks : public Component {};
+
+// In its first update, adds one component of each kind above to a new object.
+class Maker : public Component {
+public:
+    void update() override {
+        if (std::exchange(made, true)) return;
+        GameObject& o = engine().createObject("Made");
+        o.addComponent<UpdateOnly>();
+        o.addComponent<StartOnly>();
+        o.addComponent<NoHooks>();
+    }
+    bool made = false;
+};
+
+// A Holder described from Holder's descriptor, so its members reach it through the base's.
+class DerivedHolder : public probes::Holder {
+public:
+    static void describe(Descriptor<DerivedHolder>& d) { d.base<probes::Holder>(); }
+};
+
 } // namespace
 
 TEST_F(EngineTest, FrameRunsHooksInOrderAndStartsBeforeTheFirstUpdate) {
@@ -54,6 +84,21 @@ TEST_F(EngineTest, FrameRunsHooksInOrderAndStartsBeforeTheFirstUpdate) {
                                                 "r.lateUpdate"}));
     EXPECT_EQ(world.engine().frameCount(), 3);
     EXPECT_NEAR(world.engine().time(), 0.08f, 1e-6f);
+}
+
+TEST_F(EngineTest, OnlyComponentsWithAStartOrAFrameHookWaitForTheStartStep) {
+    TypeRegistry& types = TypeRegistry::global();
+    EXPECT_EQ(types.require<UpdateOnly>().hooks, kHookUpdate);
+    EXPECT_EQ(types.require<StartOnly>().hooks, kHookStart);
+    EXPECT_EQ(types.require<NoHooks>().hooks, 0);
+    EXPECT_EQ(types.require<probes::Recorder>().hooks, kHookUpdate | kHookFixedUpdate | kHookLateUpdate | kHookStart);
+
+    world.engine().createObject("Maker").addComponent<Maker>();
+    world.frames(1);
+    // Made during an update: nothing of it runs before the next frame's start step.
+    EXPECT_TRUE(take().empty());
+    world.frames(2);
+    EXPECT_EQ(take(), (std::vector<std::string>{"s.start", "u.update", "u.update"}));
 }
 
 TEST_F(EngineTest, DisabledComponentAwakensButStartsOnlyWhenEnabled) {
@@ -154,6 +199,33 @@ TEST_F(EngineTest, CopiesAreNamedCloneAndTheirReferencesPointIntoTheCopy) {
     EXPECT_EQ(take(), (std::vector<std::string>{"h.awake", "h.onEnable"}));
     GameObject* again = world.engine().instantiate(*copy);
     EXPECT_EQ(again->name(), "Door(Clone)(Clone)");
+}
+
+TEST_F(EngineTest, CopiesTakeMarkedPropertiesThroughTheSetterAlsoFromABaseDescriptor) {
+    TypeRegistry::global().add<DerivedHolder>("DerivedHolder");
+    GameObject& proto = world.engine().createObject("Proto");
+    auto& plain = proto.addComponent<probes::Holder>();
+    auto& derived = proto.addComponent<DerivedHolder>();
+    plain.m_level = 0.25f;
+    derived.m_level = 4; // past the setter's limit: the copy gets what the setter makes of it
+    GameObject* copy = world.engine().instantiate(proto);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->getComponent<probes::Holder>()->level(), 0.25f);
+    EXPECT_FLOAT_EQ(copy->getComponent<DerivedHolder>()->level(), 1.0f);
+}
+
+TEST_F(EngineTest, CopiesTakeArraysOfValuesWhole) {
+    GameObject& proto = world.engine().createObject("Proto");
+    auto& h = proto.addComponent<probes::Holder>();
+    h.numbers = {1, 2, 3};
+    h.stats.tags = {"a", "b"};
+    GameObject* copy = world.engine().instantiate(proto);
+    ASSERT_NE(copy, nullptr);
+    h.numbers.push_back(4);
+    h.stats.tags[0] = "changed";
+    const auto* c = copy->getComponent<probes::Holder>();
+    EXPECT_EQ(c->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(c->stats.tags, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(EngineTest, PersistentObjectsSurviveSceneLoadsAndSeeLaterDuplicates) {
