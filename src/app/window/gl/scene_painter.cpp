@@ -88,7 +88,10 @@ void ScenePainter::draw(const FrameView& v, int width, int height) {
     const Vec4 clear = v.sky ? Vec4(v.skyHorizon, 1) : v.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky's dome, at the far plane all round, fills every pixel nothing nearer does (below the
+    // horizon the sea, where the dome leaves its lower part out): the colour needs no clearing then.
+    const bool skyFills = v.sky && v.hasCamera;
+    glClear(skyFills ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!v.hasCamera) return;
     const Mat4 viewProj = v.projection * v.view;
     glEnable(GL_DEPTH_TEST);
