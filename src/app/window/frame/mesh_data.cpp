@@ -212,8 +212,8 @@ MeshData skyDome(int segments) {
     MeshData m;
     segments = std::max(3, segments);
     // Heights (the direction's y) of the rings, pole to pole.
-    constexpr float kRings[] = {-1,    -0.6f, -0.3f, -0.1f, 0,    0.01f, 0.03f, 0.07f,
-                                0.13f, 0.22f, 0.35f, 0.5f,  0.7f, 0.87f, 1};
+    constexpr float kRings[] = {-1,    -0.6f, -0.3f, kDomeSplit, 0,    0.01f, 0.03f, 0.07f,
+                                0.13f, 0.22f, 0.35f, 0.5f,       0.7f, 0.87f, 1};
     for (float y : kRings) {
         const float ring = std::sqrt(std::max(0.0f, 1 - y * y));
         for (int s = 0; s <= segments; ++s) {
@@ -223,12 +223,16 @@ MeshData skyDome(int segments) {
         }
     }
     const auto row = static_cast<uint32_t>(segments + 1);
+    // The bands from kDomeSplit up first, then those below it.
+    std::vector<uint32_t> below;
     for (uint32_t r = 0; r + 1 < std::size(kRings); ++r)
         for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
             const uint32_t a = r * row + s, b = a + row;
-            m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
+            auto& to = kRings[r] < kDomeSplit ? below : m.indices;
+            to.insert(to.end(), {a, a + 1, b, a + 1, b + 1, b});
         }
     m.aboveCount = m.indices.size();
+    m.indices.insert(m.indices.end(), below.begin(), below.end());
     return m;
 }
 

@@ -55,7 +55,12 @@ float hash01(uint32_t i);
 
 /// The sky's dome: a sphere of unit directions (each vertex's position is its direction) with
 /// `segments` sides and its rings packed close about the horizon, where the sky's colour changes fastest.
+/// Its triangles from the ring at height kDomeSplit up come first (aboveCount indices); those wholly
+/// below it, which an opaque sea hides from a camera close enough above it, after.
 MeshData skyDome(int segments);
+
+/// The height (y of the direction) of the sky dome's ring that splits it in skyDome.
+inline constexpr float kDomeSplit = -0.1f;
 
 /// `count` stars: unit directions above the horizon, each with its brightness (0..1) in normal.x,
 /// one index each (drawn as points). The same every time.

@@ -37,7 +37,10 @@ constexpr float kInvisibleAlpha = 0.003f;
 bool invisible(Vec4 c) { return c.a <= kInvisibleAlpha; }
 
 // Each vertex is x, y, u, v, r, g, b, a.
-constexpr size_t kVertexFloats = 8, kVertexV = 3;
+constexpr int kVertexFloats = 8;
+
+/// Where the sheet starts in the texture: a pixel clear of the glyphs, so filtering never mixes the two.
+constexpr int kSheetX = GlyphAtlas::kWidth + 1;
 
 } // namespace
 
@@ -63,38 +66,61 @@ std::unique_ptr<InterfacePainter> InterfacePainter::create(std::string& error) {
     p->m_program = std::make_unique<GlProgram>(std::move(*program));
     p->m_atlas = GlyphAtlas::create(error);
     if (!p->m_atlas) return nullptr;
-    p->m_buffer = std::make_unique<DynamicBuffer>(8, std::initializer_list<int>{2, 2, 4});
-    const uint8_t white[4] = {255, 255, 255, 255};
-    p->m_white = makeTexture(1, 1, GL_RGBA8, GL_RGBA, white, GL_NEAREST);
+    p->m_buffer = std::make_unique<DynamicBuffer>(kVertexFloats, std::initializer_list<int>{2, 2, 4});
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     p->m_atlas->setMaxHeight(std::min(static_cast<int>(largest), GlyphAtlas::kMaxHeight));
-    p->m_glyphTextureHeight = p->m_atlas->height();
-    p->m_glyphTexture = makeTexture(GlyphAtlas::kWidth, p->m_glyphTextureHeight, GL_R8, GL_RED, nullptr, GL_LINEAR);
     return p;
 }
 
 InterfacePainter::~InterfacePainter() {
-    glDeleteTextures(1, &m_white);
-    glDeleteTextures(1, &m_glyphTexture);
-    for (auto& [sprite, tex] : m_sprites)
-        glDeleteTextures(1, &tex);
+    if (m_texture) glDeleteTextures(1, &m_texture);
 }
 
-unsigned InterfacePainter::spriteTexture(const platform::ui::Sprite& s) {
+SheetRect InterfacePainter::whiteRect() const {
+    const Vec2 white = m_sheet.white() + Vec2(kSheetX, 0);
+    return {white, white};
+}
+
+SheetRect InterfacePainter::spriteRect(const platform::ui::Sprite& s) {
     if (auto it = m_sprites.find(&s); it != m_sprites.end()) return it->second;
-    unsigned t = 0;
+    SheetRect r = whiteRect();
     if (s.width > 0 && s.height > 0 && s.rgba.size() >= static_cast<size_t>(s.width * s.height * 4)) {
-        // Sprite rows start at the top; GL's first row is the bottom, so flip while uploading.
-        std::vector<uint8_t> flipped(s.rgba.size());
-        const size_t row = static_cast<size_t>(s.width) * 4;
-        for (int y = 0; y < s.height; ++y)
-            std::copy_n(s.rgba.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y) * row), row,
-                        flipped.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(s.height - 1 - y) * row));
-        t = makeTexture(s.width, s.height, GL_RGBA8, GL_RGBA, flipped.data(), GL_LINEAR);
+        r = m_sheet.add(s.rgba.data(), s.width, s.height);
+        r.min.x += kSheetX;
+        r.max.x += kSheetX;
     }
-    m_sprites[&s] = t;
-    return t;
+    m_sprites[&s] = r;
+    return r;
+}
+
+void InterfacePainter::updateTexture() {
+    const int width = kSheetX + m_sheet.width(), height = std::max(m_atlas->height(), m_sheet.height());
+    const bool resized = width != m_textureWidth || height != m_textureHeight;
+    if (resized) {
+        if (m_texture) glDeleteTextures(1, &m_texture);
+        // Cleared, so that filtering at the edges of the atlas and the sheet reads nothing.
+        const std::vector<uint8_t> clear(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        m_texture = makeTexture(width, height, GL_RGBA8, GL_RGBA, clear.data(), GL_LINEAR);
+        m_textureWidth = width;
+        m_textureHeight = height;
+    }
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (resized || m_atlas->dirty()) {
+        const std::vector<uint8_t>& coverage = m_atlas->pixels();
+        std::vector<uint8_t> glyphs(coverage.size() * 4, 255);
+        for (size_t i = 0; i < coverage.size(); ++i)
+            glyphs[i * 4 + 3] = coverage[i];
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kWidth, m_atlas->height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        glyphs.data());
+        m_atlas->markUploaded();
+    }
+    if (resized || m_sheet.dirty()) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, kSheetX, 0, m_sheet.width(), m_sheet.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        m_sheet.pixels().data());
+        m_sheet.markUploaded();
+    }
 }
 
 void InterfacePainter::begin(int width, int height) {
@@ -110,63 +136,33 @@ void InterfacePainter::begin(int width, int height) {
     m_program->set("uScreen", Vec2(static_cast<float>(width), static_cast<float>(height)));
     m_program->set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
-    m_kind = Texture::White;
-    m_sprite = nullptr;
 }
 
 void InterfacePainter::flush() {
     if (m_vertices.empty()) return;
-    unsigned tex = m_white;
-    if (m_kind == Texture::Glyphs) {
-        tex = m_glyphTexture;
-        if (m_atlas->dirty()) {
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            const int h = m_atlas->height();
-            if (h != m_glyphTextureHeight) {
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kWidth, h, 0, GL_RED, GL_UNSIGNED_BYTE,
-                             m_atlas->pixels().data());
-                m_glyphTextureHeight = h;
-            } else {
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kWidth, h, GL_RED, GL_UNSIGNED_BYTE,
-                                m_atlas->pixels().data());
-            }
-            m_atlas->markUploaded();
-        }
-    } else if (m_kind == Texture::Sprite && m_sprite) {
-        tex = spriteTexture(*m_sprite);
-        if (!tex) tex = m_white;
-    }
-    glBindTexture(GL_TEXTURE_2D, tex);
-    m_program->set("uAlphaOnly", m_kind == Texture::Glyphs ? 1 : 0);
+    updateTexture();
     m_buffer->drawTriangles(m_vertices);
     m_vertices.clear();
 }
 
-void InterfacePainter::use(Texture kind, const platform::ui::Sprite* sprite) {
-    if (kind == m_kind && sprite == m_sprite) return;
-    flush();
-    m_kind = kind;
-    m_sprite = sprite;
-}
-
-void InterfacePainter::rect(Rect r, Vec4 c, Vec2 uv0, Vec2 uv1) {
+void InterfacePainter::rect(Rect r, Vec4 c, SheetRect uv) {
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    const float v[6][4] = {{x0, y0, uv0.x, uv0.y}, {x1, y0, uv1.x, uv0.y}, {x1, y1, uv1.x, uv1.y},
-                           {x0, y0, uv0.x, uv0.y}, {x1, y1, uv1.x, uv1.y}, {x0, y1, uv0.x, uv1.y}};
+    const Vec2 a = uv.min, b = uv.max;
+    const float v[6][4] = {{x0, y0, a.x, a.y}, {x1, y0, b.x, a.y}, {x1, y1, b.x, b.y},
+                           {x0, y0, a.x, a.y}, {x1, y1, b.x, b.y}, {x0, y1, a.x, b.y}};
     for (const auto& p : v)
         m_vertices.insert(m_vertices.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
 }
 
-void InterfacePainter::quad(const std::array<Vec2, 4>& p, Vec4 c) {
-    const Vec2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    for (int i : {0, 1, 3, 0, 3, 2})
-        m_vertices.insert(m_vertices.end(), {p[static_cast<size_t>(i)].x, p[static_cast<size_t>(i)].y, uv[i].x, uv[i].y,
-                                             c.r, c.g, c.b, c.a});
+void InterfacePainter::rect(Rect r, Vec4 c) { rect(r, c, whiteRect()); }
+
+void InterfacePainter::quad(const std::array<Vec2, 4>& p, Vec4 c, SheetRect uv) {
+    const Vec2 corners[4] = {uv.min, {uv.max.x, uv.min.y}, {uv.min.x, uv.max.y}, uv.max};
+    for (size_t i : {0u, 1u, 3u, 0u, 3u, 2u})
+        m_vertices.insert(m_vertices.end(), {p[i].x, p[i].y, corners[i].x, corners[i].y, c.r, c.g, c.b, c.a});
 }
 
 void InterfacePainter::frame(Rect r, Vec4 c, float t) {
-    use(Texture::White);
     rect({r.x, r.y, r.width, t}, c);
     rect({r.x, r.y + r.height - t, r.width, t}, c);
     rect({r.x, r.y + t, t, r.height - 2 * t}, c);
@@ -175,19 +171,11 @@ void InterfacePainter::frame(Rect r, Vec4 c, float t) {
 
 void InterfacePainter::text(std::string_view utf8, Vec2 pen, int pixelSize, Vec4 color) {
     const TextLayout l = m_atlas->layout(utf8, pixelSize);
-    // Glyph vertices waiting to be drawn may hold texture coordinates of a shorter atlas (it grows
-    // while measuring too); the glyphs kept their pixels, so only the fractions change.
-    const int height = m_atlas->height();
-    if (m_kind == Texture::Glyphs && m_glyphVertexHeight != height) {
-        const float scale = static_cast<float>(m_glyphVertexHeight) / static_cast<float>(height);
-        for (size_t i = kVertexV; i < m_vertices.size(); i += kVertexFloats)
-            m_vertices[i] *= scale;
-    }
-    m_glyphVertexHeight = height;
-    use(Texture::Glyphs);
+    // The layout's fractions of the atlas as it is now, in pixels: they stay right as it grows.
+    const Vec2 atlasSize(static_cast<float>(GlyphAtlas::kWidth), static_cast<float>(m_atlas->height()));
     for (const PlacedGlyph& g : l.glyphs)
         rect({std::round(pen.x + g.min.x), std::round(pen.y + g.min.y), g.max.x - g.min.x, g.max.y - g.min.y}, color,
-             g.uvMin, g.uvMax);
+             {g.uvMin * atlasSize, g.uvMax * atlasSize});
 }
 
 void InterfacePainter::textIn(std::string_view utf8, Rect r, int pixelSize, Vec4 color, float ax, float ay) {
@@ -257,20 +245,21 @@ void InterfacePainter::draw(const platform::Engine& engine, int width, int heigh
                 shown.y += (r.height - shown.height) / 2;
             }
             if (outlined && !invisible(toVec(outline->effectColor))) {
-                use(Texture::White);
                 const Vec2 d = outline->effectDistance * scale;
                 rect({shown.x + d.x, shown.y + d.y, shown.width, shown.height}, toVec(outline->effectColor));
             }
             if (invisible(colour)) continue;
-            use(sprite ? Texture::Sprite : Texture::White, sprite);
+            const SheetRect uv = sprite ? spriteRect(*sprite) : whiteRect();
             if (img.type == platform::ui::ImageType::Filled) {
-                for (Vec2 p : fillTriangles(img.fillMethod, img.fillOrigin, img.fillClockwise, img.fillAmount()))
-                    m_vertices.insert(m_vertices.end(), {shown.x + p.x * shown.width, shown.y + p.y * shown.height, p.x,
-                                                         p.y, colour.r, colour.g, colour.b, colour.a});
+                for (Vec2 p : fillTriangles(img.fillMethod, img.fillOrigin, img.fillClockwise, img.fillAmount())) {
+                    const Vec2 t = glm::mix(uv.min, uv.max, p);
+                    m_vertices.insert(m_vertices.end(), {shown.x + p.x * shown.width, shown.y + p.y * shown.height, t.x,
+                                                         t.y, colour.r, colour.g, colour.b, colour.a});
+                }
             } else if (const auto corners = platform::ui::screenCorners(o); corners[0].y != corners[1].y) {
-                quad(corners, colour); // a turned picture (the mission arrow) turns on screen too
+                quad(corners, colour, uv); // a turned picture (the mission arrow) turns on screen too
             } else {
-                rect(shown, colour);
+                rect(shown, colour, uv);
             }
         }
     }
@@ -283,7 +272,6 @@ void InterfacePainter::draw(const platform::Engine& engine, int width, int heigh
             scissor(&clip);
             const Vec4 c = toVec(item.color);
             if (item.kind == platform::ui::Overlay::Item::Kind::Box) {
-                use(Texture::White);
                 rect(r, Vec4(0, 0, 0, 0.5f) * Vec4(1, 1, 1, c.a));
                 frame(r, Vec4(1, 1, 1, 0.4f) * c, 1);
                 if (!item.text.empty()) textIn(item.text, {r.x, r.y + r.height - 22, r.width, 20}, 14, c, 0.5f, 0.5f);
@@ -302,7 +290,6 @@ void InterfacePainter::drawFps(double frameSeconds, int width, int height) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.0f fps, %.1f ms", frameSeconds > 0 ? 1.0 / frameSeconds : 0.0,
                   frameSeconds * 1000.0);
-    use(Texture::White);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     constexpr float kBoxWidth = 170;
     rect({w - kBoxWidth - 6, h - 32, kBoxWidth, 26}, {0, 0, 0, 0.55f});
@@ -321,7 +308,6 @@ void InterfacePainter::drawControlsHint(std::string_view lines, float alpha, int
     const auto rows = wrapText(lines, w - 24, [&](char32_t c) { return m_atlas->advance(c, size); });
     const float boxHeight = lineHeight * static_cast<float>(rows.size()) + 16;
     const Rect box{(static_cast<float>(width) - w) / 2, static_cast<float>(height) * 0.12f, w, boxHeight};
-    use(Texture::White);
     rect(box, {0, 0, 0, 0.5f * alpha});
     textIn(lines, {box.x + 12, box.y + 8, box.width - 24, box.height - 16}, size, {1, 1, 1, alpha}, 0.5f, 0.5f);
     flush();
@@ -330,7 +316,6 @@ void InterfacePainter::drawControlsHint(std::string_view lines, float alpha, int
 
 void InterfacePainter::beginCard(int width, int height, Rect card, float dim, Vec4 fill) {
     begin(width, height);
-    use(Texture::White);
     rect({0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0, 0, dim});
     rect(card, fill);
     frame(card, {1, 1, 1, 0.3f}, 2);
@@ -346,7 +331,6 @@ void InterfacePainter::drawPauseCard(int width, int height, bool inGame, int lan
     textIn(words.resume, l.resume, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
     textIn(words.quit, l.quit, 20, {1, 1, 1, 1}, 0.5f, 0.5f);
     if (l.inGame) {
-        use(Texture::White);
         rect(l.restart, {0.2f, 0.35f, 0.55f, 1});
         rect(l.title, {0.2f, 0.35f, 0.55f, 1});
         textIn(words.restart, l.restart, 20, {1, 1, 1, 1}, 0.5f, 0.5f);

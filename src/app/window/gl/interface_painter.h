@@ -2,6 +2,7 @@
 // InterfacePainter: draws canvases (images with fills, texts, outlines), the immediate-mode overlay,
 // the frame-rate overlay, the controls hint, the advert card and the pause card over the scene.
 
+#include "app/window/frame/sprite_sheet.h"
 #include "app/window/gl/gl_program.h"
 #include "app/window/gl/gpu_mesh.h"
 #include "app/window/text/glyph_atlas.h"
@@ -53,14 +54,16 @@ public:
 
 private:
     InterfacePainter() = default;
-    enum class Texture { White, Glyphs, Sprite };
     void begin(int width, int height);
+    /// Draws the vertices so far, after bringing the texture up to date with the glyphs and pictures.
     void flush();
-    void use(Texture kind, const platform::ui::Sprite* sprite = nullptr);
-    void rect(platform::ui::Rect r, platform::Vec4 color, platform::Vec2 uvMin = {0, 0}, platform::Vec2 uvMax = {1, 1});
+    /// The texture's pixels under `r` (x from the left, y from its first row up) map onto `r`.
+    void rect(platform::ui::Rect r, platform::Vec4 color, SheetRect uv);
+    /// A rectangle of plain colour.
+    void rect(platform::ui::Rect r, platform::Vec4 color);
     void frame(platform::ui::Rect r, platform::Vec4 color, float thickness);
     /// A whole picture over four corners (bottom-left, bottom-right, top-left, top-right), for turned images.
-    void quad(const std::array<platform::Vec2, 4>& corners, platform::Vec4 color);
+    void quad(const std::array<platform::Vec2, 4>& corners, platform::Vec4 color, SheetRect uv);
     /// Draws one line of text with its baseline's left end at `pen`.
     void text(std::string_view utf8, platform::Vec2 pen, int pixelSize, platform::Vec4 color);
     /// Text wrapped to the width of `r` and aligned by (ax, ay) in 0..1 (0 left/bottom): each line
@@ -69,18 +72,24 @@ private:
     /// Starts a modal card: the screen dimmed by `dim` (alpha), then the framed card in `fill`.
     void beginCard(int width, int height, platform::ui::Rect card, float dim, platform::Vec4 fill);
     void scissor(const platform::ui::Rect* clip);
-    unsigned spriteTexture(const platform::ui::Sprite& sprite);
+    /// Where `sprite` lies in the texture (placed in the sheet on first use); the white block for
+    /// a sprite without usable pixels.
+    SheetRect spriteRect(const platform::ui::Sprite& sprite);
+    /// The sheet's white block, where plain colours read.
+    SheetRect whiteRect() const;
+    /// Makes the texture hold the atlas's glyphs and the sheet's pictures as they are now.
+    void updateTexture();
 
     std::unique_ptr<GlProgram> m_program;
     std::unique_ptr<GlyphAtlas> m_atlas;
     std::unique_ptr<DynamicBuffer> m_buffer;
     std::vector<float> m_vertices;
-    unsigned m_white = 0, m_glyphTexture = 0;
-    int m_glyphTextureHeight = 0; ///< the height the glyph texture was made with [Units: px]
-    int m_glyphVertexHeight = 0;  ///< the atlas height pending glyph vertices were made for [Units: px]
-    Texture m_kind = Texture::White;
-    const platform::ui::Sprite* m_sprite = nullptr;
-    std::map<const platform::ui::Sprite*, unsigned> m_sprites;
+    // One texture holds everything the interface draws, so that a frame is one draw per clip: the
+    // glyph atlas on the left (white, its coverage in alpha) and, one pixel to its right, the sheet.
+    SpriteSheet m_sheet{256};
+    unsigned m_texture = 0;
+    int m_textureWidth = 0, m_textureHeight = 0; ///< [Units: px]
+    std::map<const platform::ui::Sprite*, SheetRect> m_sprites;
     int m_width = 1, m_height = 1;
 };
 

@@ -88,7 +88,10 @@ void ScenePainter::draw(const FrameView& v, int width, int height) {
     const Vec4 clear = v.sky ? Vec4(v.skyHorizon, 1) : v.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky's dome, at the far plane all round, fills every pixel nothing nearer does (below the
+    // horizon the sea, where the dome leaves its lower part out): the colour needs no clearing then.
+    const bool skyFills = v.sky && v.hasCamera;
+    glClear(skyFills ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!v.hasCamera) return;
     const Mat4 viewProj = v.projection * v.view;
     glEnable(GL_DEPTH_TEST);
@@ -106,19 +109,28 @@ void ScenePainter::draw(const FrameView& v, int width, int height) {
         lit.set("uShadowViewProj", shadowViewProj);
         lit.set("uShadowMap", 1);
     }
+    // Software GL starts filling pixels only at a flush. An opaque sea and the sky, most of the
+    // screen, go first and are handed over at once, so its threads fill them while the solids are
+    // recorded; the depth test leaves the picture as if they came after (the sky sits at the far
+    // plane). A see-through sea blends over the solids, with the sky behind it.
+    const bool seaBlends = v.sea.present && v.sea.mode == render::WaterMode::Refractive;
+    auto drawSeaAndSky = [&] {
+        if (v.sky && seaBlends) drawSky(v, viewProj);
+        drawSea(v, viewProj);
+        if (v.sky && !seaBlends) drawSky(v, viewProj);
+    };
+    if (!seaBlends) {
+        drawSeaAndSky();
+        glFlush();
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowDepth : 0);
     glActiveTexture(GL_TEXTURE0);
     drawSolids(v, viewProj, shadows, v.projection[1][1] * static_cast<float>(height) * 0.5f, width, height);
-    // Software GL starts filling pixels only at a flush: handed over now, the solids (the most of a
-    // built island's frame) are filled by its threads while the rest of the frame is recorded.
+    // Handed over now, the solids (the most of a built island's frame) are filled while the rest of
+    // the frame is recorded.
     glFlush();
-    // The sky goes at the far plane after what covers it, so it only fills pixels nothing else does;
-    // a see-through sea must have the sky behind it already.
-    const bool seaBlends = v.sea.present && v.sea.mode == render::WaterMode::Refractive;
-    if (v.sky && seaBlends) drawSky(v, viewProj);
-    drawSea(v, viewProj);
-    if (v.sky && !seaBlends) drawSky(v, viewProj);
+    if (seaBlends) drawSeaAndSky();
     drawSeeThrough(v, shadows);
     drawEffects(v, viewProj);
     if (bloom) finishBloom(v, width, height);

@@ -4,6 +4,7 @@
 
 #include "app/window/gl/scene_painter.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -34,5 +35,14 @@ struct ScenePainter::BloomTargets {
 
 /// More than the waves rise or fall, for the sea's culling and the clip below it. [Units: world units]
 inline constexpr float kWaveMargin = 0.5f;
+
+/// Seen from above an opaque sea, nothing below its lowest wave can show.
+inline bool seaHidesBelow(const FrameView& v) {
+    return v.sea.present && v.sea.mode != platform::render::WaterMode::Refractive &&
+           v.cameraPosition.y > v.sea.height + kWaveMargin;
+}
+
+/// Half the side of the square the sea covers about its origin. [Units: world units]
+inline float seaReach(const FrameView& v) { return v.fog ? std::clamp(v.fogEnd * 1.2f, 300.0f, 2000.0f) : 2000.0f; }
 
 } // namespace app::window

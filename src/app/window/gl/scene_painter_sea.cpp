@@ -36,8 +36,7 @@ void ScenePainter::drawSea(const FrameView& v, const Mat4& viewProj) {
     // Snapped to whole units so that the grid does not swim as the camera moves.
     const Vec2 origin(std::round(v.cameraPosition.x), std::round(v.cameraPosition.z));
     p.set("uOrigin", origin);
-    const float reach = v.fog ? std::clamp(v.fogEnd * 1.2f, 300.0f, 2000.0f) : 2000.0f;
-    p.set("uReach", reach);
+    p.set("uReach", seaReach(v));
     p.set("uPatch", kSeaPatch);
     p.set("uGridStep", 2.0f / kSeaCells);
     p.set("uHeight", v.sea.height);

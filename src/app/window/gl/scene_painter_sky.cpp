@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace app::window {
@@ -43,7 +44,12 @@ void ScenePainter::drawSky(const FrameView& v, const Mat4& viewProj) {
     glDisable(GL_CULL_FACE); // seen from inside
     const size_t night = v.nightSky ? 1 : 0;
     start(m_programs->sky[night]);
-    m_skyDome.draw();
+    // Close enough above an opaque sea, every direction below the dome's split meets the sea nearer
+    // than the square's edge (less the rounding of its origin) and the far plane: the sea covers the
+    // dome's lower part, which would only cost a depth test on every pixel below the horizon.
+    const float overSea = v.cameraPosition.y - (v.sea.height - kWaveMargin);
+    const float farthest = radius * 2;
+    m_skyDome.draw(seaHidesBelow(v) && overSea / -kDomeSplit < std::min(seaReach(v) - 1, farthest));
     // The discs, the halo and the stars add their light onto the dome's.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);

@@ -18,12 +18,6 @@ namespace {
 /// The side of the occlusion picture's cells. [Units: pixels]
 constexpr int kOcclusionCell = 4;
 
-// Seen from above an opaque sea, nothing below its lowest wave can show.
-bool seaHidesBelow(const FrameView& v) {
-    return v.sea.present && v.sea.mode != render::WaterMode::Refractive &&
-           v.cameraPosition.y > v.sea.height + kWaveMargin;
-}
-
 } // namespace
 
 const GpuMesh& ScenePainter::terrainMesh(const physics::TerrainCollider& terrain, float splitHeight) {

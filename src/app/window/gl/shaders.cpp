@@ -380,13 +380,14 @@ void main() {
 
 const char* const kInterfaceVertex = R"(
 layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
+layout(location = 1) in vec2 aUv; // in the texture's pixels, which stay put as it grows
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
+uniform sampler2D uTexture;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vUv = aUv;
+    vUv = aUv / vec2(textureSize(uTexture, 0));
     vColor = aColor;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -396,11 +397,9 @@ const char* const kInterfaceFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 oColor;
-uniform sampler2D uTexture;
-uniform int uAlphaOnly; // 1: the texture's red channel is coverage (glyphs)
+uniform sampler2D uTexture; // glyphs are white with their coverage in alpha
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    oColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+    oColor = vColor * texture(uTexture, vUv);
     if (oColor.a <= 0.003) discard;
 }
 )";

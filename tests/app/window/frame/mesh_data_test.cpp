@@ -104,6 +104,28 @@ TEST(MeshData, TerrainFollowsTheHeightsOnTheColliderGridAndRefusesABadGrid) {
     EXPECT_TRUE(app::window::terrainMesh(t).vertices.empty());
 }
 
+TEST(MeshData, SkyDomeListsItsPartFromTheSplitUpFirst) {
+    for (int segments : {32, 3}) {
+        SCOPED_TRACE(testing::Message() << segments << " sides");
+        const MeshData dome = app::window::skyDome(segments);
+        ASSERT_EQ(dome.indices.size() % 3, 0u);
+        ASSERT_EQ(dome.aboveCount % 3, 0u);
+        ASSERT_GT(dome.aboveCount, 0u);
+        ASSERT_LT(dome.aboveCount, dome.indices.size());
+        for (size_t i = 0; i < dome.indices.size(); i += 3) {
+            float low = 1, high = -1;
+            for (size_t corner = i; corner < i + 3; ++corner) {
+                low = std::min(low, dome.vertices[dome.indices[corner]].position.y);
+                high = std::max(high, dome.vertices[dome.indices[corner]].position.y);
+            }
+            if (i < dome.aboveCount)
+                EXPECT_GE(low, app::window::kDomeSplit) << "triangle " << i / 3;
+            else
+                EXPECT_LE(high, app::window::kDomeSplit) << "triangle " << i / 3;
+        }
+    }
+}
+
 TEST(MeshData, SeaGridPartsCoverEveryTriangleOnce) {
     for (const auto& [cells, blocks] : {std::pair{64, 8}, std::pair{10, 3}, std::pair{4, 4}}) {
         SCOPED_TRACE(testing::Message() << cells << " cells in " << blocks << " blocks");

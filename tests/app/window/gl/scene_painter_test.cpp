@@ -8,6 +8,7 @@
 #include "platform/render/renderer.h"
 #include "test_world.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -122,6 +123,42 @@ TEST_F(ScenePainterTest, ASeeThroughSolidShowsAgainstTheSky) {
     const Rgb faded = rgbAt(picture, 80, 45), sky = rgbAt(picture, 10, 45);
     EXPECT_LT(faded.g, sky.g - 50) << "the sky is not painted over the faded cube";
     EXPECT_GT(faded.r, faded.g) << "the cube's red shows through";
+}
+
+TEST_F(ScenePainterTest, TheSkyAndTheSeaFillEveryPixelTheSolidsLeave) {
+    // The colour is not cleared under a sky, so whatever the last frame left must be painted over:
+    // by the dome, or by the sea where the dome leaves out its part below the horizon.
+    ASSERT_TRUE(load(R"({"objects": [
+      {"name": "Settings", "components": [{"type": "SceneRenderSettings", "fields": {"skybox": "materials/daySky"}}]},
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Sun", "eulerAngles": [30, 0, 0], "components": [{"type": "Light", "fields": {"type": "Directional"}}]},
+      {"name": "Sea", "components": [{"type": "WaterSurface", "fields": {"waterMode": "Simple"}}]}]})"));
+    const struct {
+        const char* what;
+        platform::Vec3 position, angles;
+    } views[] = {
+        {"low over the sea, at the horizon", {0, 2, 0}, {0, 0, 0}},
+        {"low over the sea, looking down", {0, 2, 0}, {70, 0, 0}},
+        {"high over the sea, at the horizon", {0, 150, 0}, {10, 0, 0}},
+        {"looking up", {0, 2, 0}, {-80, 0, 0}},
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.what);
+        auto& cam = world.object("Cam").transform();
+        cam.setPosition(view.position);
+        cam.setEulerAngles(view.angles);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const app::window::Picture picture = draw();
+        int left = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb c = rgbAt(picture, x, y);
+                left += c.r == 255 && c.g == 0 && c.b == 255;
+            }
+        EXPECT_EQ(left, 0) << "pixels left as the frame before";
+    }
 }
 
 TEST_F(ScenePainterTest, ACasterDarkensTheGroundUnderTheSunWhileOneOutsideTheSunsSquareChangesNothing) {
