@@ -8,16 +8,27 @@
 #include <DetourCrowd.h>
 
 #include <cmath>
+#include <string>
 
 namespace platform::navigation {
+
+namespace {
+
+// The agent's reach on the mesh is searched in boxes a few times its size, so an absurd size would
+// make every placement walk billions of tiles.
+constexpr float kMaxAgentSize = 100;
+
+std::string agentSize(float v) { return v >= 0 && v <= kMaxAgentSize ? "" : "must be from 0 to 100"; }
+
+} // namespace
 
 void NavMeshAgent::describe(Descriptor<NavMeshAgent>& d) {
     d.field("speed", &NavMeshAgent::speed)
         .field("acceleration", &NavMeshAgent::acceleration)
         .field("angularSpeed", &NavMeshAgent::angularSpeed)
         .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .field("radius", &NavMeshAgent::radius)
-        .field("height", &NavMeshAgent::height)
+        .field("radius", &NavMeshAgent::radius, agentSize)
+        .field("height", &NavMeshAgent::height, agentSize)
         .property("isStopped", &NavMeshAgent::isStopped, &NavMeshAgent::setIsStopped)
         .property("destination", &NavMeshAgent::destination, &NavMeshAgent::setDestination)
         .property("velocity", &NavMeshAgent::velocity)

@@ -18,8 +18,8 @@ public:
     float acceleration = 8;     ///< [Units: world units / s²]
     float angularSpeed = 120;   ///< turning rate [Units: degrees / s]
     float stoppingDistance = 0; ///< stops this far from the destination [Units: world units]
-    float radius = 0.5f;        ///< [Units: world units]
-    float height = 2;           ///< [Units: world units]
+    float radius = 0.5f;        ///< 0 to 100 [Units: world units]
+    float height = 2;           ///< 0 to 100 [Units: world units]
 
     /// Heads for the mesh point nearest `target` (the nearest reachable one when it cannot be reached).
     /// False when no mesh lies near the target; the previous destination is kept then.

@@ -392,6 +392,28 @@ TEST_F(Navigation, ATerrainSourceLeavingOrChangingItsAreaRebuildsTheMesh) {
     EXPECT_NE(s.error.find("NavMeshTerrain needs"), std::string::npos) << s.error;
 }
 
+// An agent's size bounds the boxes its placement searches, so a size no agent can have is refused.
+TEST_F(Navigation, AnAgentSizeBeyondAnyCreatureIsRefusedByTheLoader) {
+    for (const char* fields : {R"("radius": 2147483647)", R"("height": 1e9)", R"("radius": -1)"}) {
+        SCOPED_TRACE(fields);
+        Engine e;
+        const std::string scene = R"({"name": "Big", "objects": [{"name": "Animal", "components": [
+            {"type": "NavMeshAgent", "fields": {)" +
+                                  std::string(fields) + "}}]}]}";
+        const Status s = e.loadSceneText(scene, "big.json");
+        EXPECT_FALSE(s.ok());
+        EXPECT_NE(s.error.find("big.json: object 'Animal' component 'NavMeshAgent' field '"), std::string::npos)
+            << s.error;
+        EXPECT_NE(s.error.find("must be from 0 to 100"), std::string::npos) << s.error;
+    }
+    Engine e;
+    load(e, R"({"name": "Small", "objects": [
+        {"name": "Floor", "position": [0, -0.5, 0], "components": [
+            {"type": "BoxCollider", "fields": {"size": [20, 1, 20], "navMeshArea": "Walkable"}}]},
+        {"name": "Animal", "components": [{"type": "NavMeshAgent", "fields": {"radius": 0, "height": 100}}]}]})");
+    EXPECT_TRUE(agent(e).isOnNavMesh());
+}
+
 TEST_F(Navigation, SecondLoadOfAnUnchangedSceneUsesTheCache) {
     {
         Engine e;
