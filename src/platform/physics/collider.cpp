@@ -122,6 +122,10 @@ Bounds Collider::bounds() const {
 std::pair<Vec3, Quat> Collider::shapePose() const {
     const Transform& t = transform();
     const Quat q = isController() ? Quat(1, 0, 0, 0) : t.rotation();
+    // A finite rotation turns a zero offset into zeros of either sign, which add to the position as a
+    // plain zero does; a rotation that is not finite leaves no usable pose either way.
+    static constexpr Vec3 kNoOffset(0);
+    if (std::memcmp(&m_offset, &kNoOffset, sizeof m_offset) == 0) return {t.position() + kNoOffset, q};
     return {t.position() + q * m_offset, q};
 }
 

@@ -125,7 +125,18 @@ private:
     std::string m_shapeError; ///< from the last build; cleared once logged
     bool m_appliedTrigger = false;
     NavMeshArea m_appliedNavArea = NavMeshArea::Ignore;
-    std::array<float, 7> m_pose{};      ///< last synced position and rotation
+    std::array<float, 7> m_pose{}; ///< last synced position and rotation
+    /// What the last synced rotation alone decides: Bullet's basis for it and, for a shape
+    /// whose bounds are its origin give or take a size (a box, sphere or capsule), that size. A sync
+    /// makes them again only for another rotation or another shape.
+    struct Placed {
+        std::array<float, 4> rotation{};
+        std::array<float, 12> basis{}; ///< Bullet's rows, with their unused fourth values
+        bool hasBasis = false;
+        std::array<float, 4> extent{};
+        const btCollisionShape* extentShape = nullptr; ///< the shape `extent` is for; none when unknown
+    };
+    Placed m_placed;
     uint64_t m_syncedEpoch = 0;         ///< the transform epoch of the last sync (0: never synced)
     std::array<float, 16> m_stepPose{}; ///< the Bullet pose seen by the pair tests of step m_poseStep
     uint64_t m_poseStep = 0;

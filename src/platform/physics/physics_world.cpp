@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace platform::physics {
 
@@ -34,6 +35,8 @@ bool finitePose(const std::array<float, 7>& pose) {
     const auto& v = pose;
     return v[0] * 0.0f + v[1] * 0.0f + v[2] * 0.0f + v[3] * 0.0f + v[4] * 0.0f + v[5] * 0.0f + v[6] * 0.0f == 0;
 }
+
+template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
 Vec3 safeScale(Vec3 s) { return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z) ? s : Vec3(1); }
 
@@ -306,15 +309,63 @@ bool PhysicsWorld::syncCollider(Collider& c) {
     const auto packed = packPose(p, q);
     if (packed == c.m_pose || !finitePose(packed)) return false;
     c.m_pose = packed;
-    const btTransform pose = toBt(p, q);
+    Collider::Placed& placed = c.m_placed;
+    const std::array<float, 4> rotation{q.x, q.y, q.z, q.w};
+    if (!placed.hasBasis || !sameBits(placed.rotation, rotation)) {
+        const btMatrix3x3 basis(toBt(q));
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 4; ++k)
+                placed.basis[static_cast<size_t>(r * 4 + k)] = basis[r][k];
+        placed.rotation = rotation;
+        placed.hasBasis = true;
+        placed.extentShape = nullptr;
+    }
+    // The same bits as toBt(p, q), each row's unused fourth value included.
+    btTransform pose;
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 4; ++k)
+            pose.getBasis()[r][k] = placed.basis[static_cast<size_t>(r * 4 + k)];
+    pose.setOrigin(toBt(p));
     c.m_object->setWorldTransform(pose);
     if (c.m_body && !c.m_body->isKinematic) {
         // Teleported by game code: keep its velocity, wake it.
         c.m_body->m_body->setInterpolationWorldTransform(pose);
         c.m_body->m_body->activate(true);
     }
-    if (c.m_object->getBroadphaseHandle()) m_world->updateSingleAabb(c.m_object);
+    if (c.m_object->getBroadphaseHandle()) placeBounds(c, pose);
     return true;
+}
+
+void PhysicsWorld::placeBounds(Collider& c, const btTransform& pose) {
+    btCollisionObject& object = *c.m_object;
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const int type = shape.getShapeType();
+    // A body the step moves also spans its pose at the step's start; other shapes' bounds are Bullet's to make.
+    if (!object.isStaticOrKinematicObject() ||
+        (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE)) {
+        m_world->updateSingleAabb(&object);
+        return;
+    }
+    Collider::Placed& placed = c.m_placed;
+    if (placed.extentShape != &shape) {
+        // Placed at the origin, such a shape's bounds reach exactly its size either way.
+        btVector3 low, high;
+        shape.getAabb(btTransform(pose.getBasis(), btVector3(0, 0, 0)), low, high);
+        placed.extent = {high.x(), high.y(), high.z(), high.w()};
+        placed.extentShape = &shape;
+    }
+    btVector3 extent(placed.extent[0], placed.extent[1], placed.extent[2]);
+    extent.setW(placed.extent[3]);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btVector3 low = pose.getOrigin() - extent, high = pose.getOrigin() + extent;
+    low -= threshold;
+    high += threshold;
+    // Bullet takes a moving object this large for a fault and stops simulating it; that stays its to do.
+    if (!object.isStaticObject() && !((high - low).length2() < btScalar(1e12))) {
+        m_world->updateSingleAabb(&object);
+        return;
+    }
+    m_broadphase->setAabb(object.getBroadphaseHandle(), low, high, m_world->getDispatcher());
 }
 
 void PhysicsWorld::writeBack() {
@@ -404,6 +455,7 @@ void PhysicsWorld::buildShape(Collider& c) {
     c.m_offset = built.offset;
     c.m_appliedScale = scale;
     c.m_appliedSignature = c.shapeSignature();
+    c.m_placed.extentShape = nullptr; // a new shape may sit where the old one was
     // The error is logged by the next step's look at the collider.
     if (!c.m_shapeError.empty()) c.fieldsChanged();
 }

@@ -25,6 +25,7 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btTransform;
 struct btCollisionAlgorithmCreateFunc;
 struct btBroadphasePair;
 struct btDispatcherInfo;
@@ -146,6 +147,8 @@ private:
     void reconcileCollider(Collider& c);
     void processPendingRemovals();
     bool syncCollider(Collider& c);
+    /// Gives a synced collider's object its new bounds, as Bullet's updateSingleAabb would.
+    void placeBounds(Collider& c, const btTransform& pose);
     /// Takes a collider out of the Bullet world, the list and its group.
     void unregister(Collider& c);
     void joinGroup(Collider& c);
