@@ -33,6 +33,13 @@ template <class Tree> struct World {
             proxies.push_back(tree.createProxy(boxes[i].min, boxes[i].max, BOX_SHAPE_PROXYTYPE,
                                                reinterpret_cast<void*>(i + 1), 1, -1, &dispatcher));
     }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    /// The tree frees its proxies only when told to.
+    ~World() {
+        for (btBroadphaseProxy* p : proxies)
+            tree.destroyProxy(p, &dispatcher);
+    }
     void move(size_t i, const Box& to) { tree.setAabb(proxies[i], to.min, to.max, &dispatcher); }
     void step() { tree.calculateOverlappingPairs(&dispatcher); }
 
