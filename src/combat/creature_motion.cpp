@@ -49,14 +49,26 @@ void CreatureMotion::swing(const platform::Ref<platform::Transform>& part, size_
     part->setLocalRotation(m_rest[rest] * glm::angleAxis(glm::radians(degrees), axis));
 }
 
+platform::render::Animator* CreatureMotion::animator() {
+    platform::render::Animator* current = anim.get();
+    // A Ref, so that another animator made where a destroyed one was is not taken for it.
+    if (current && current != m_slotsOf.get()) {
+        m_slots = {current->boolSlot("isWalk"), current->boolSlot("isWalkAttack"), current->triggerSlot("Attack"),
+                   current->triggerSlot("Death")};
+        m_slotsOf = anim;
+    }
+    return current;
+}
+
 void CreatureMotion::lateUpdate() {
     const float dt = engine().deltaTime();
     const float time = engine().time();
     swing(tail, 0, platform::kUp, tailAngle * std::sin(kTwoPi * tailRate * time));
 
-    const bool walking = anim && anim->getBool("isWalk");
+    platform::render::Animator* const params = animator();
+    const bool walking = params && params->getBool(m_slots.walk);
     if (walking && m_fallen < 0) {
-        const float rate = anim->getBool("isWalkAttack") ? 2 * legRate : legRate;
+        const float rate = params->getBool(m_slots.walkAttack) ? 2 * legRate : legRate;
         m_stridePhase = std::fmod(m_stridePhase + kTwoPi * rate * dt, kTwoPi);
     }
     const float stride = walking ? legAngle * std::sin(m_stridePhase) : 0;
@@ -66,8 +78,8 @@ void CreatureMotion::lateUpdate() {
         swing(legs[i], 2 + i, platform::kRight, walking ? side * stride : 0);
     }
 
-    if (anim && anim->consumeTrigger("Attack")) m_lungeLeft = kLungeSeconds;
-    if (anim && anim->consumeTrigger("Death")) m_fallen = 0;
+    if (params && params->consumeTrigger(m_slots.attack)) m_lungeLeft = kLungeSeconds;
+    if (params && params->consumeTrigger(m_slots.death)) m_fallen = 0;
     m_lungeLeft = std::max(0.0f, m_lungeLeft - dt);
     const float lunge = lungeAngle * std::sin(std::numbers::pi_v<float> * m_lungeLeft / kLungeSeconds);
     if (m_fallen >= 0) m_fallen += dt;

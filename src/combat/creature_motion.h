@@ -4,12 +4,9 @@
 #include "platform/core/component.h"
 #include "platform/core/descriptor.h"
 #include "platform/core/math.h"
+#include "platform/render/animator.h"
 
 #include <vector>
-
-namespace platform::render {
-class Animator;
-}
 
 namespace game {
 
@@ -39,6 +36,14 @@ public:
 private:
     /// Turns `part` from its rest by `degrees` about the unit vector `axis`.
     void swing(const platform::Ref<platform::Transform>& part, size_t rest, platform::Vec3 axis, float degrees);
+    /// The animator its parameters are read from, their slots resolved again when `anim` changes.
+    platform::render::Animator* animator();
+
+    struct Slots {
+        platform::render::Animator::Slot walk{}, walkAttack{}, attack{}, death{};
+    };
+    platform::Ref<platform::render::Animator> m_slotsOf; ///< the animator `m_slots` were resolved in
+    Slots m_slots;
 
     std::vector<platform::Quat> m_rest; ///< tail, body, then the legs
     std::vector<float> m_applied;       ///< the angle each part was last set to, in the same order [Units: degrees]

@@ -49,6 +49,26 @@ TEST_F(MotionTest, TheTailBeatsTheLegsSwingOnlyWhileWalkingAndDeathRollsTheBody)
     EXPECT_FALSE(anim().isTriggerSet("Death"));
 }
 
+TEST_F(MotionTest, AnotherAnimatorGivenToTheMotionIsReadFromThen) {
+    const Quat legRest = part("Body/LegFL").localRotation();
+    auto& motion = *world.object("Boar").getComponent<game::CreatureMotion>();
+    // Names used in another order, so that the first animator's slots would read the wrong ones.
+    auto& other = engine().createObject("Other").addComponent<render::Animator>();
+    other.setBool("isWalkAttack", false);
+    other.setBool("isWalk", true);
+    anim().setBool("isWalk", false);
+    motion.anim = Ref<render::Animator>(&other);
+    frames(4);
+    EXPECT_GT(turnedBy(part("Body/LegFL"), legRest), 1) << "walking as the new animator says";
+    other.setTrigger("Death");
+    seconds(1);
+    EXPECT_FALSE(other.isTriggerSet("Death"));
+    motion.anim = Ref<render::Animator>(&anim());
+    anim().setTrigger("Attack");
+    frames(1);
+    EXPECT_FALSE(anim().isTriggerSet("Attack")) << "taken from the first animator again";
+}
+
 TEST_F(MotionTest, TheBarsFillShapeShrinksTowardsItsLeftEnd) {
     Transform& fill = part("HealthBar/Fill");
     const Vec3 scale = fill.localScale();

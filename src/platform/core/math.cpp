@@ -31,21 +31,32 @@ Quat quatFromEuler(Vec3 degrees) {
     return turnAbout(degrees.y, kUp) * turnAbout(degrees.x, kRight) * turnAbout(degrees.z, kForward);
 }
 
+namespace {
+
+// Below this sine of the pitch the yaw and roll stand apart; above it the turn is gimbal locked.
+constexpr float kGimbalLock = 0.99999f;
+
+// The yaw of eulerFromQuat from the rotation matrix and the clamped sine of its pitch.
+float yawOf(const glm::mat3& m, float sinPitch) {
+    // Gimbal lock: pitch is +-90, all of the remaining turn is folded into yaw.
+    const float yaw = std::abs(sinPitch) < kGimbalLock ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+    return wrapDegrees(glm::degrees(yaw));
+}
+
+} // namespace
+
 Vec3 eulerFromQuat(Quat q) {
     // Decompose R = Ry(yaw) Rx(pitch) Rz(roll); the matrix entry m[2][1] (row 1, column 2) is -sin(pitch).
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     const float sinPitch = glm::clamp(-m[2][1], -1.0f, 1.0f);
     const float pitch = std::asin(sinPitch);
-    float yaw = 0;
-    float roll = 0;
-    if (std::abs(sinPitch) < 0.99999f) {
-        yaw = std::atan2(m[2][0], m[2][2]);
-        roll = std::atan2(m[0][1], m[1][1]);
-    } else {
-        // Gimbal lock: pitch is +-90, fold all of the remaining turn into yaw.
-        yaw = std::atan2(-m[0][2], m[0][0]);
-    }
-    return {wrapDegrees(glm::degrees(pitch)), wrapDegrees(glm::degrees(yaw)), wrapDegrees(glm::degrees(roll))};
+    const float roll = std::abs(sinPitch) < kGimbalLock ? std::atan2(m[0][1], m[1][1]) : 0.0f;
+    return {wrapDegrees(glm::degrees(pitch)), yawOf(m, sinPitch), wrapDegrees(glm::degrees(roll))};
+}
+
+float yawFromQuat(Quat q) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    return yawOf(m, glm::clamp(-m[2][1], -1.0f, 1.0f));
 }
 
 } // namespace platform

@@ -28,6 +28,8 @@ struct Color {
 Quat quatFromEuler(Vec3 degrees);
 /// Euler angles in degrees, each in 0..360, that give back `q` through quatFromEuler.
 Vec3 eulerFromQuat(Quat q);
+/// eulerFromQuat(q).y, to the bit, without the pitch and roll.
+float yawFromQuat(Quat q);
 /// Rotation by `degrees` about `axis`.
 Quat angleAxis(float degrees, Vec3 axis);
 

@@ -359,7 +359,7 @@ void NavMeshSystem::writeBack(NavMeshAgent& a, float dt) {
     const Vec3 v = toVec(ag->vel);
     if (v.x * v.x + v.z * v.z > 0.01f) {
         const float target = glm::degrees(std::atan2(v.x, v.z));
-        const float yaw = moveTowardsAngle(t.eulerAngles().y, target, std::max(0.0f, a.angularSpeed) * dt);
+        const float yaw = moveTowardsAngle(yawFromQuat(t.rotation()), target, std::max(0.0f, a.angularSpeed) * dt);
         t.setRotation(angleAxis(yaw, kUp));
     }
     if (a.m_hasDestination && !a.m_stopped && a.stoppingDistance > 0 && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&

@@ -3,6 +3,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace platform::render {
 
 void AnimatorParameter::describe(Descriptor<AnimatorParameter>& d) {
@@ -24,35 +27,53 @@ void Animator::describe(Descriptor<Animator>& d) {
         .method("ResetTrigger", &Animator::ResetTrigger);
 }
 
-void Animator::setBool(std::string_view name, bool value) { m_bools[name] = value; }
+Animator::Slot Animator::slotOf(std::vector<Named>& entries, std::string_view name) {
+    const auto it = std::find_if(entries.begin(), entries.end(), [&](const Named& e) { return e.name == name; });
+    if (it != entries.end()) return static_cast<Slot>(it - entries.begin());
+    entries.push_back(Named{std::string(name), false, false});
+    return static_cast<Slot>(entries.size() - 1);
+}
+
+const Animator::Named* Animator::find(const std::vector<Named>& entries, std::string_view name) {
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const Named& e) { return e.name == name; });
+    return it == entries.end() ? nullptr : &*it;
+}
+
+void Animator::setBool(std::string_view name, bool value) {
+    Named& entry = m_bools[static_cast<size_t>(boolSlot(name))];
+    entry.value = value;
+    entry.listed = true;
+}
 
 bool Animator::getBool(std::string_view name) const {
-    auto it = m_bools.find(name);
-    return it != m_bools.end() && it->second;
+    const Named* entry = find(m_bools, name);
+    return entry && entry->value;
 }
 
 void Animator::setTrigger(std::string_view name) {
-    m_triggers[name] = true;
+    m_triggers[static_cast<size_t>(triggerSlot(name))].value = true;
     ++m_counts[name];
     m_record.push_back({std::string(name), engine().frameCount(), engine().time()});
     if (m_record.size() > kRecordLength) m_record.pop_front();
 }
 
 void Animator::resetTrigger(std::string_view name) {
-    if (auto it = m_triggers.find(name); it != m_triggers.end()) it->second = false;
+    for (Named& entry : m_triggers)
+        if (entry.name == name) entry.value = false;
 }
 
 bool Animator::isTriggerSet(std::string_view name) const {
-    auto it = m_triggers.find(name);
-    return it != m_triggers.end() && it->second;
+    const Named* entry = find(m_triggers, name);
+    return entry && entry->value;
 }
 
 bool Animator::consumeTrigger(std::string_view name) {
-    auto it = m_triggers.find(name);
-    if (it == m_triggers.end() || !it->second) return false;
-    it->second = false;
-    return true;
+    for (Named& entry : m_triggers)
+        if (entry.name == name) return std::exchange(entry.value, false);
+    return false;
 }
+
+bool Animator::consumeTrigger(Slot slot) { return std::exchange(m_triggers[static_cast<size_t>(slot)].value, false); }
 
 int Animator::triggerCount(std::string_view name) const {
     auto it = m_counts.find(name);
@@ -61,15 +82,19 @@ int Animator::triggerCount(std::string_view name) const {
 
 std::vector<AnimatorParameter> Animator::parameters() const {
     std::vector<AnimatorParameter> out;
-    for (const auto& [name, value] : m_bools)
-        out.push_back({name, value});
+    for (const Named& entry : m_bools)
+        if (entry.listed) out.push_back({entry.name, entry.value});
+    std::sort(out.begin(), out.end(),
+              [](const AnimatorParameter& a, const AnimatorParameter& b) { return a.name < b.name; });
     return out;
 }
 
 void Animator::setParameters(std::vector<AnimatorParameter> values) {
-    m_bools.clear();
+    // The names stay where they are, for the slots resolved to them.
+    for (Named& entry : m_bools)
+        entry.value = entry.listed = false;
     for (const auto& p : values)
-        m_bools[p.name] = p.value;
+        setBool(p.name, p.value);
 }
 
 std::vector<FiredTrigger> Animator::firedTriggers() const { return {m_record.begin(), m_record.end()}; }

@@ -5,6 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/name_map.h"
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -51,6 +52,14 @@ public:
     int triggerCount(std::string_view name) const;
     const std::deque<FiredTrigger>& firedRecord() const { return m_record; }
 
+    /// A bool or trigger found once by name, for a part that reads it every frame. It names the same
+    /// parameter for the animator's life, whatever is set or loaded since; one not set yet reads false.
+    enum class Slot : uint32_t {};
+    Slot boolSlot(std::string_view name) { return slotOf(m_bools, name); }
+    bool getBool(Slot slot) const { return m_bools[static_cast<size_t>(slot)].value; }
+    Slot triggerSlot(std::string_view name) { return slotOf(m_triggers, name); }
+    bool consumeTrigger(Slot slot);
+
     /// Described as "parameters": the bools, by name.
     std::vector<AnimatorParameter> parameters() const;
     void setParameters(std::vector<AnimatorParameter> values);
@@ -63,9 +72,20 @@ private:
     void SetTrigger(const std::string& name) { setTrigger(name); }
     void ResetTrigger(const std::string& name) { resetTrigger(name); }
 
-    // Read by name every frame by the creatures and hands they drive.
-    NameMap<bool> m_bools;
-    NameMap<bool> m_triggers;
+    /// A parameter's value under its name; `listed` is false for a bool only resolved to a slot or
+    /// cleared by a load, which reads false and is left out of "parameters".
+    struct Named {
+        std::string name;
+        bool value = false;
+        bool listed = false;
+    };
+    /// The entry of `name`, added at the end when there is none, so that earlier slots stay put.
+    static Slot slotOf(std::vector<Named>& entries, std::string_view name);
+    static const Named* find(const std::vector<Named>& entries, std::string_view name);
+
+    // In the order the names were first used; read by name or slot every frame by the creatures and hands.
+    std::vector<Named> m_bools;
+    std::vector<Named> m_triggers;
     NameMap<int> m_counts;
     std::deque<FiredTrigger> m_record;
 };

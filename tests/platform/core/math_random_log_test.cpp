@@ -33,6 +33,7 @@ TEST(EulerAngles, FollowTheRollPitchYawConventionBothWays) {
             EXPECT_NEAR(glm::length(q * kForward - c.forward), 0.0f, 1e-5f);
         }
         const Vec3 back = eulerFromQuat(q);
+        EXPECT_EQ(yawFromQuat(q), back.y) << "the yaw alone is the same value";
         EXPECT_NEAR(std::abs(glm::dot(quatFromEuler(back), q)), 1.0f, 1e-5f);
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(back[i], 0.0f);

@@ -91,6 +91,37 @@ TEST_F(AnimatorTest, ParametersListInNameOrderAndNamesThatShareAStartStayApart) 
     EXPECT_FALSE(anim->getBool("isWalk"));
 }
 
+TEST_F(AnimatorTest, ASlotNamesItsParameterThroughLaterNamesAndLoadsAndStaysOutOfTheList) {
+    const Animator::Slot walk = anim->boolSlot("isWalk");
+    const Animator::Slot run = anim->boolSlot("isRun");
+    const Animator::Slot hit = anim->triggerSlot("Hit");
+    EXPECT_TRUE(anim->getBool(walk));
+    EXPECT_FALSE(anim->getBool(run)) << "a bool not set yet";
+    Json listed;
+    ASSERT_TRUE(readSelector(world.engine(), "Hands:Animator.parameters", listed).ok());
+    EXPECT_EQ(listed, Json::parse(R"([{"name": "isWalk", "value": true}])")) << "a slot alone lists nothing";
+
+    // Names that sort before theirs leave the slots where they were.
+    anim->setBool("a", true);
+    anim->setBool("isRun", true);
+    EXPECT_TRUE(anim->getBool(walk));
+    EXPECT_TRUE(anim->getBool(run));
+    ASSERT_TRUE(writeSelector(world.engine(), "Hands:Animator.parameters",
+                              Json::parse(R"([{"name": "isRun", "value": true}, {"name": "b", "value": true}])"))
+                    .ok());
+    EXPECT_FALSE(anim->getBool(walk)) << "a load clears the bools it does not list";
+    EXPECT_TRUE(anim->getBool(run));
+    ASSERT_TRUE(readSelector(world.engine(), "Hands:Animator.parameters", listed).ok());
+    EXPECT_EQ(listed, Json::parse(R"([{"name": "b", "value": true}, {"name": "isRun", "value": true}])"));
+
+    anim->setTrigger("Attack");
+    anim->setTrigger("Hit");
+    EXPECT_TRUE(anim->consumeTrigger(hit));
+    EXPECT_FALSE(anim->consumeTrigger(hit));
+    EXPECT_FALSE(anim->isTriggerSet("Hit")) << "consumed through its slot";
+    EXPECT_TRUE(anim->isTriggerSet("Attack"));
+}
+
 TEST_F(AnimatorTest, TheRecordKeepsOnlyTheLatestFirings) {
     for (int i = 0; i < 100; ++i)
         anim->setTrigger("t" + std::to_string(i));
