@@ -7,8 +7,11 @@
 #include "platform/physics/ray_box.h"
 #include "platform/physics/terrain_shape.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform::physics {
 
@@ -74,6 +77,29 @@ struct RayCandidates final : btBroadphaseRayCallback {
     btVector3 m_from, m_to;
     btCollisionWorld::RayResultCallback& m_result;
 };
+
+// Bullet's walk of a broadphase tree along a ray, in its order, but leaving out the nodes the ray enters
+// only beyond the closest hit found so far: none of their leaves could give a hit as near.
+void walkNearerThanClosest(const btDbvt& tree, RayCandidates& walk, std::vector<const btDbvtNode*>& stack) {
+    if (!tree.m_root) return;
+    const btVector3 from = walk.m_from;
+    stack.assign(1, tree.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        // The fattened bounds and this slack keep every node that could hold a hit at the closest fraction.
+        const btScalar reach = walk.m_lambda_max * (walk.m_result.m_closestHitFraction * btScalar(1.001) + 1e-4f);
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        btScalar enter = 1;
+        if (!btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0, reach)) continue;
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        } else {
+            walk.process(static_cast<const btBroadphaseProxy*>(node->data));
+        }
+    }
+}
 
 // The world's sweep of a shape that does not turn, with terrains met by their exact cast (see sweepAt).
 struct SweepCandidates final : btBroadphaseRayCallback {
@@ -144,7 +170,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
     RayCallback cb(from, to, QueryFilter{layerMask, triggers});
     RayCandidates candidates(from, to, cb);
-    m_world->getBroadphase()->rayTest(from, to, candidates);
+    auto& tree = static_cast<btDbvtBroadphase&>(*m_broadphase);
+    for (const btDbvt& set : tree.m_sets)
+        walkNearerThanClosest(set, candidates, m_rayStack);
     if (!cb.hasHit()) return std::nullopt;
     return makeHit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * reach);
 }

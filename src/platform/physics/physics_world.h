@@ -29,6 +29,7 @@ class btTransform;
 struct btCollisionAlgorithmCreateFunc;
 struct btBroadphasePair;
 struct btDispatcherInfo;
+struct btDbvtNode;
 
 namespace platform {
 class Engine;
@@ -195,6 +196,7 @@ private:
     std::vector<Ref<Collider>> m_recent; ///< enabled since the last step: fields checked before queries
     /// The colliders whose fields are compared at every step (see Collider::comparesFieldsEveryStep).
     std::vector<Collider*> m_compared;
+    std::vector<const btDbvtNode*> m_rayStack;  ///< the nodes a ray cast has still to look at
     std::vector<Ref<Collider>> m_fieldsChanged; ///< told of a field change since the last step
     std::vector<Collider*> m_reconcileScratch;
     std::map<PairKey, Pair> m_pairs;

@@ -88,6 +88,47 @@ TEST(Raycast, BoxesAreMetOnTheirSurfaceNoLaterThanBulletsOwnCastMeetsThem) {
     EXPECT_GT(hits, 100);
 }
 
+// The walk through the broadphase leaves out what lies beyond the nearest hit so far; among many boxes, some
+// resting and some just moved, the hit is still the nearest of all, as found box by box.
+TEST(Raycast, AmongManyBoxesTheNearestIsMetWhateverTheWalkLeavesOut) {
+    Engine e;
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 240; ++i) {
+        const float x = static_cast<float>(i % 12) * 2.5f, z = static_cast<float>(i / 12) * 2.5f;
+        boxes.push_back(&addBox(e, "Piece", Vec3(x, std::sin(static_cast<float>(i)), z), Vec3(1, 1.5f, 1)));
+    }
+    steps(e, 3);
+    for (int i = 0; i < 240; i += 7)
+        boxes[static_cast<size_t>(i)]->transform().setPosition(Vec3(static_cast<float>(i) * 0.4f, 3, 20));
+    int hits = 0;
+    for (int i = 0; i < 300; ++i) {
+        const float a = static_cast<float>(i) * 2.399f;
+        const Vec3 origin(14 + std::cos(a) * 30, 2 + std::sin(a * 3) * 2, 24 + std::sin(a) * 30);
+        const Vec3 target(static_cast<float>(i % 11) * 2.7f, std::cos(a * 5), static_cast<float>(i % 19) * 2.6f);
+        const Vec3 dir = glm::normalize(target - origin);
+        float nearest = 100;
+        const BoxCollider* first = nullptr;
+        for (const BoxCollider* b : boxes) {
+            const Vec3 at = b->transform().position();
+            btVector3 normal;
+            const float f = segmentEntersBox(toBt(origin - at), toBt(origin + dir * 100.0f - at),
+                                             btVector3(0.5f, 0.75f, 0.5f), normal) *
+                            100.0f;
+            if (f < nearest) {
+                nearest = f;
+                first = b;
+            }
+        }
+        const auto hit = raycast(e, origin, dir, 100);
+        ASSERT_EQ(hit.has_value(), first != nullptr) << "ray " << i;
+        if (!hit) continue;
+        ++hits;
+        EXPECT_EQ(hit->collider, first) << "ray " << i;
+        EXPECT_NEAR(hit->distance, nearest, 1e-3f) << "ray " << i;
+    }
+    EXPECT_GT(hits, 200);
+}
+
 struct RayCase {
     const char* name;
     float face;        // distance of the wall's face from the ray origin
