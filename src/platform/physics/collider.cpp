@@ -17,7 +17,7 @@ uint64_t g_nextSerial = 1;
 }
 
 uint64_t hashBytes(const void* data, size_t size, uint64_t seed) {
-    // Eight bytes a step: meshes and terrains are compared with their built shapes at every physics step.
+    // Eight bytes a step: meshes are compared with their built shapes at every physics step.
     constexpr uint64_t kPrime = 1099511628211ull;
     uint64_t h = seed;
     const auto* p = static_cast<const unsigned char*>(data);
