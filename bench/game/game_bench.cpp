@@ -2,8 +2,9 @@
 // and forth across the main island, jumping, with every other leg ending in the sea by the east shore
 // and swimming back. Game seconds per wall second, and the spread of the frames' update CPU time.
 // The two are taken from separate plays of the same walk, so that reading the clock around every frame
-// is not counted in the speed; the speed is the best of three plays, as other programs on a shared
-// machine can only ever slow a play down.
+// is not counted in the speed. Other programs on a shared machine can only ever slow a play down, so the
+// speed is the best of three plays, and each frame's time the least of three: the walk is deterministic,
+// so the same frame does the same work in each play.
 
 #include "app/frame_stats.h"
 #include "app/register_types.h"
@@ -62,9 +63,13 @@ int main() {
         if (!play(walk, nullptr, timed)) return 1;
         speed = std::max(speed, timed.gameSeconds / timed.wallSeconds);
     }
-    Play measured;
     app::FrameStats stats;
-    if (!play(walk, &stats, measured)) return 1;
+    for (int i = 0; i < 3; ++i) {
+        Play measured;
+        app::FrameStats one;
+        if (!play(walk, &one, measured)) return 1;
+        stats.keepFastest(one);
+    }
     const app::FrameStats::Summary s = stats.summary();
     bench::figure("game_speed_vs_realtime", speed, "ratio");
     bench::figure("frame_worst_vs_median", s.worst / s.median, "ratio");

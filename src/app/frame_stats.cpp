@@ -31,6 +31,13 @@ FrameStats::Summary FrameStats::summary() const {
     return s;
 }
 
+void FrameStats::keepFastest(const FrameStats& other) {
+    const size_t shared = std::min(m_times.size(), other.m_times.size());
+    for (size_t i = 0; i < shared; ++i)
+        m_times[i] = std::min(m_times[i], other.m_times[i]);
+    m_times.insert(m_times.end(), other.m_times.begin() + static_cast<std::ptrdiff_t>(shared), other.m_times.end());
+}
+
 std::string FrameStats::line() const {
     const Summary s = summary();
     char buf[160];

@@ -20,6 +20,10 @@ public:
 
     /// Notes one frame's time. [Units: µs]
     void add(double microseconds) { m_times.push_back(microseconds); }
+    /// Keeps, frame by frame, the smaller of this play's time and `other`'s, for repeated plays of one
+    /// deterministic run: other programs can only ever add to a frame's time. Frames only one of the two
+    /// has are kept as they are.
+    void keepFastest(const FrameStats& other);
     /// The figures over every frame so far (all zero before the first).
     Summary summary() const;
     /// One line for standard error: "frame-stats: N frames, median X us, p99 Y us, worst Z us (frame W)".

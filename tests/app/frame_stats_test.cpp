@@ -21,3 +21,23 @@ TEST(FrameStats, MedianP99AndWorstByNearestRank) {
     EXPECT_EQ(s.worstFrame, 199u);
     EXPECT_EQ(stats.line(), "frame-stats: 200 frames, median 100.0 us, p99 198.0 us, worst 900.0 us (frame 199)");
 }
+
+TEST(FrameStats, KeepFastestTakesEachFramesLeastTime) {
+    app::FrameStats first, second, longer;
+    for (double t : {10.0, 50.0, 30.0})
+        first.add(t);
+    for (double t : {20.0, 5.0, 30.0})
+        second.add(t);
+    for (double t : {1.0, 1.0, 1.0, 1.0, 7.0})
+        longer.add(t);
+    first.keepFastest(second);
+    EXPECT_EQ(first.summary().worst, 30);
+    EXPECT_EQ(first.summary().worstFrame, 3u);
+    EXPECT_EQ(first.line(), "frame-stats: 3 frames, median 10.0 us, p99 30.0 us, worst 30.0 us (frame 3)");
+    first.keepFastest(longer);
+    EXPECT_EQ(first.summary().frames, 5u) << "frames only the longer play has are kept";
+    EXPECT_EQ(first.summary().worst, 7);
+    app::FrameStats empty;
+    empty.keepFastest(second);
+    EXPECT_EQ(empty.line(), "frame-stats: 3 frames, median 20.0 us, p99 30.0 us, worst 30.0 us (frame 3)");
+}
