@@ -107,7 +107,7 @@ bool closestSegmentTriangle(const dvec3& p, const dvec3& q, const dvec3 (&t)[3],
 }
 
 // Each `enter` below lowers `best` to the time at which the ray t * d (t >= 0) enters its piece, when earlier;
-// the ray starts outside every piece.
+// the ray starts outside every piece. Starting from any `best`, they leave the lesser of it and the earliest entry.
 
 void enterBall(const dvec3& d, const dvec3& centre, double r, double& best) {
     const double b = glm::dot(d, centre);
@@ -150,9 +150,11 @@ void enterFace(const dvec3& d, const dvec3& corner, dvec3 n, double r, double& b
     if (t < best && inside(d * t - n * r)) best = t;
 }
 
-// The earliest time the ray t * d comes within r of the triangle - [p, q] difference, or kNever.
-double entryTime(const dvec3& p, const dvec3& q, const dvec3 (&t)[3], const dvec3& n, const dvec3& d, double r) {
-    double best = kNever;
+// The earliest time the ray t * d comes within r of the triangle - [p, q] difference, or `stop` when that is not
+// earlier; the pieces entered only later cost less.
+double entryTime(const dvec3& p, const dvec3& q, const dvec3 (&t)[3], const dvec3& n, const dvec3& d, double r,
+                 double stop) {
+    double best = stop;
     const dvec3 along = q - p;
     const bool capsule = length2(along) > kTiny;
     const dvec3 ends[2] = {p, q};
@@ -201,7 +203,7 @@ bool segmentClearOfTriangle(const dvec3& a, const dvec3& b, double reach, const 
 }
 
 TriangleCast castSegmentAtTriangle(const dvec3& a, const dvec3& b, double reach, const dvec3& motion,
-                                   const dvec3 (&triangle)[3]) {
+                                   const dvec3 (&triangle)[3], double ignoreFrom) {
     TriangleCast out;
     if (length2(motion) <= 0) return out;
     // Near the segment the numbers stay small wherever in the world it is.
@@ -257,10 +259,18 @@ TriangleCast castSegmentAtTriangle(const dvec3& a, const dvec3& b, double reach,
             return out;
         }
     }
-    // Most triangles asked about are never within touching distance: one pass tells those.
-    double time = entryTime(p, q, t, n, motion, limit);
-    if (time > 1) return out;
-    if (const double touching = entryTime(p, q, t, n, motion, reach); touching <= 1) time = touching;
+    // Most triangles asked about are never within touching distance before the motion ends, or before the caller's
+    // hit: one pass tells those. The reach lies a millimetre inside the touching distance, so it is touched later;
+    // a touch leaves the cores `reach` apart, so beyond kCoreTouch no hit left out would have gone to Bullet.
+    const double end = std::nextafter(1.0, 2.0);
+    const double stop = reach > 2 * kCoreTouch ? std::min(end, ignoreFrom) : end;
+    double time = entryTime(p, q, t, n, motion, limit, stop);
+    if (time >= stop) return out;
+    if (const double touching = entryTime(p, q, t, n, motion, reach, stop); touching < stop) {
+        time = touching;
+    } else if (stop < end && entryTime(p, q, t, n, motion, reach, end) < end) {
+        return out; // touched within the motion, but not before the caller's hit
+    }
     Closest touch;
     const dvec3 shift = motion * time;
     if (!closestSegmentTriangle(p + shift, q + shift, t, n, touch)) {

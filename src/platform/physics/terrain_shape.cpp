@@ -77,8 +77,13 @@ struct RoundedTerrainCast final : btTriangleConvexcastCallback {
         const btTransform& toWorld = m_triangleToWorld;
         const glm::dvec3 world[3] = {toDouble(toWorld * triangle[0]), toDouble(toWorld * triangle[1]),
                                      toDouble(toWorld * triangle[2])};
+        // Only hits nearer than the nearest when this terrain's cast began, and no farther than the nearest kept
+        // (a tie replaces it), are reported.
+        const double ignoreFrom =
+            std::min(static_cast<double>(m_hitFraction),
+                     static_cast<double>(std::nextafter(m_result.m_closestHitFraction, btScalar(BT_LARGE_FLOAT))));
         const TriangleCast c =
-            castSegmentAtTriangle(m_rounded.a, m_rounded.b, m_rounded.reach, m_rounded.motion, world);
+            castSegmentAtTriangle(m_rounded.a, m_rounded.b, m_rounded.reach, m_rounded.motion, world, ignoreFrom);
         if (c.outcome == TriangleCast::Outcome::Undecided) {
             btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
         } else if (c.outcome == TriangleCast::Outcome::Hit && c.fraction < m_hitFraction) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,41 @@ TEST(CapsuleCast, LeavesASegmentThatMeetsTheTriangleUndecided) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(castSegmentAtTriangle(c.a, c.b, 0.5, {0.1, -0.2, 0}, c.triangle).outcome, c.outcome) << c.what;
+}
+
+// A cast told where the caller's nearest hit is finds every hit before it exactly as without, and leaves out
+// only hits at or beyond it: checked on random triangles near capsules and spheres moving every way.
+TEST(CapsuleCast, ACastCutShortByANearerHitKeepsEveryHitBeforeIt) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> around(-1.5, 1.5);
+    auto point = [&] { return dvec3(around(random), around(random), around(random)); };
+    int hits = 0, cut = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const dvec3 triangle[3] = {point(), point(), point()};
+        const double halfHeight = i % 2 ? 0.5 : 0;
+        const dvec3 centre = point() * 1.5, half(0, halfHeight, 0);
+        const dvec3 motion = point() * 2.0;
+        const TriangleCast whole = castSegmentAtTriangle(centre - half, centre + half, 0.54, motion, triangle);
+        if (whole.outcome == TriangleCast::Outcome::Hit) ++hits;
+        const double fraction = whole.fraction;
+        for (const double ignoreFrom :
+             {0.0, 0.2, 0.5, 0.8, 1.0, std::nextafter(fraction, 0.0), fraction, std::nextafter(fraction, 2.0)}) {
+            const TriangleCast c =
+                castSegmentAtTriangle(centre - half, centre + half, 0.54, motion, triangle, ignoreFrom);
+            SCOPED_TRACE("case " + std::to_string(i) + ", ignoring from " + std::to_string(ignoreFrom));
+            if (whole.outcome == TriangleCast::Outcome::Hit && fraction >= ignoreFrom &&
+                c.outcome == TriangleCast::Outcome::Miss) {
+                ++cut;
+                continue;
+            }
+            ASSERT_EQ(c.outcome, whole.outcome);
+            EXPECT_EQ(c.fraction, whole.fraction);
+            EXPECT_EQ(c.normal, whole.normal);
+            EXPECT_EQ(c.point, whole.point);
+        }
+    }
+    EXPECT_GT(hits, 400);
+    EXPECT_GT(cut, 400);
 }
 
 // Sweeps of a capsule over a bumpy height field give the same hits through the terrain's exact cast as
