@@ -25,6 +25,9 @@ constexpr double kTiny = 1e-18;
 constexpr double kCoreTouch = 1e-2;
 // A motion whose approach to the nearest point is below this (per unit of distance) moves along the triangle.
 constexpr double kAlong = std::numeric_limits<float>::epsilon();
+// Beyond rounding: a triangle this much farther behind or ahead of a segment along its motion (world units, or
+// fractions of the motion) is so however the products are rounded.
+constexpr double kPastRounding = 1e-9;
 
 double length2(const dvec3& v) { return glm::dot(v, v); }
 
@@ -222,6 +225,18 @@ TriangleCast castSegmentAtTriangle(const dvec3& a, const dvec3& b, double reach,
     const double sp = glm::dot(n, p - t[0]), sq = glm::dot(n, q - t[0]), sd = glm::dot(n, motion);
     const double limit = reach + kCastTouch;
     if (std::min(sp, sq) + std::min(0.0, sd) > limit || std::max(sp, sq) + std::max(0.0, sd) < -limit) return out;
+    // Along the motion: wholly behind the segment, the triangle only falls back, as no distance between a point of
+    // each shrinks, and a segment starting clear of its plane by more than kCoreTouch would not go to Bullet; wholly
+    // ahead of it by more than the touching distance, nothing is met before the segment has moved that far.
+    const double end = std::nextafter(1.0, 2.0);
+    const double stop = reach > 2 * kCoreTouch ? std::min(end, ignoreFrom) : end;
+    const double speed = std::sqrt(length2(motion));
+    const double d0 = glm::dot(t[0], motion), d1 = glm::dot(t[1], motion), d2 = glm::dot(t[2], motion);
+    const double dp = glm::dot(p, motion), dq = glm::dot(q, motion);
+    const bool clearOfPlane = std::min(sp, sq) > kCoreTouch || std::max(sp, sq) < -kCoreTouch;
+    if (clearOfPlane && std::max({d0, d1, d2}) < std::min(dp, dq) - kPastRounding * speed) return out;
+    if (std::min({d0, d1, d2}) - std::max(dp, dq) - limit * speed > (stop + kPastRounding) * length2(motion))
+        return out;
 
     // Starting beyond reach of the plane, nothing of the triangle can be touched before the plane is: if the
     // segment's nearer end then meets the face itself, that is the contact.
@@ -262,8 +277,6 @@ TriangleCast castSegmentAtTriangle(const dvec3& a, const dvec3& b, double reach,
     // Most triangles asked about are never within touching distance before the motion ends, or before the caller's
     // hit: one pass tells those. The reach lies a millimetre inside the touching distance, so it is touched later;
     // a touch leaves the cores `reach` apart, so beyond kCoreTouch no hit left out would have gone to Bullet.
-    const double end = std::nextafter(1.0, 2.0);
-    const double stop = reach > 2 * kCoreTouch ? std::min(end, ignoreFrom) : end;
     double time = entryTime(p, q, t, n, motion, limit, stop);
     if (time >= stop) return out;
     if (const double touching = entryTime(p, q, t, n, motion, reach, stop); touching < stop) {

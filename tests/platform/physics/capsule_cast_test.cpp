@@ -161,6 +161,57 @@ TEST(CapsuleCast, ACastCutShortByANearerHitKeepsEveryHitBeforeIt) {
     EXPECT_GT(cut, 400);
 }
 
+// A cast hits a triangle that the moving segment plainly comes within reach of, and misses one it plainly stays
+// clear of, as sampling the motion finely tells; triangles lie all along the motion's line, wholly behind the
+// segment, across its way, wholly ahead of it and met on the way, and wholly beyond where it ends.
+TEST(CapsuleCast, AgreesWithTheSampledMotionForTrianglesAllAlongTheWay) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    auto point = [&] { return dvec3(unit(random), unit(random), unit(random)); };
+    constexpr double kReach = 0.54, kBand = 0.03; // the motion moves at most 1.5 cm a sample
+    int hits = 0, misses = 0, behind = 0, beyond = 0, metAhead = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const dvec3 half = i % 2 ? dvec3(0, 0.5, 0) : dvec3(0);
+        dvec3 motion = point();
+        motion *= (0.3 + std::fabs(unit(random)) * 2.7) / glm::length(motion);
+        const dvec3 way = motion / glm::length(motion);
+        // The triangle around a point from well behind the segment to well beyond where it ends.
+        const dvec3 at = way * (unit(random) * 2.5 + 0.5 * glm::length(motion)) + point() * 0.7;
+        const double size = i % 3 ? 0.3 : 0.9;
+        const dvec3 triangle[3] = {at + point() * size, at + point() * size, at + point() * size};
+        if (!segmentClearOfTriangle(-half, half, kReach + kBand, triangle)) continue; // starts touching
+        bool touched = false, clear = true;
+        for (int k = 0; k <= 200; ++k) {
+            const dvec3 shift = motion * (k / 200.0);
+            touched = touched || !segmentClearOfTriangle(shift - half, shift + half, kReach - kBand, triangle);
+            clear = clear && segmentClearOfTriangle(shift - half, shift + half, kReach + kBand, triangle);
+        }
+        double front = -1e9, rear = 1e9;
+        for (const dvec3& corner : triangle) {
+            front = std::max(front, glm::dot(corner, way));
+            rear = std::min(rear, glm::dot(corner, way));
+        }
+        if (front < -glm::dot(glm::abs(half), glm::abs(way))) ++behind;
+        const double ahead = rear - kReach - glm::dot(glm::abs(half), glm::abs(way));
+        if (ahead > glm::length(motion)) ++beyond;
+        if (ahead > 0 && touched) ++metAhead;
+        const TriangleCast c = castSegmentAtTriangle(-half, half, kReach, motion, triangle);
+        SCOPED_TRACE("case " + std::to_string(i));
+        if (touched) {
+            ++hits;
+            EXPECT_NE(c.outcome, TriangleCast::Outcome::Miss);
+        } else if (clear) {
+            ++misses;
+            EXPECT_EQ(c.outcome, TriangleCast::Outcome::Miss);
+        }
+    }
+    EXPECT_GT(hits, 300);
+    EXPECT_GT(misses, 300);
+    EXPECT_GT(behind, 200);
+    EXPECT_GT(beyond, 200);
+    EXPECT_GT(metAhead, 100);
+}
+
 // Sweeps of a capsule over a bumpy height field give the same hits through the terrain's exact cast as
 // through Bullet's own height field.
 TEST(CapsuleCast, TerrainSweepsMatchBulletsHeightField) {
