@@ -261,7 +261,9 @@ bool TerrainShape::sweepRounded(const btConvexShape& shape, const btTransform& f
     const std::optional<RoundedCast> rounded = roundedCast(cast);
     if (!rounded) return false;
     cast.m_rounded = *rounded;
-    // The triangles under the sweep's bounds in the terrain's frame, as the world's sweep asks for them.
+    // The triangles under the sweep's bounds in the terrain's frame, as the world's sweep asks for them. Those not near
+    // the bounds are beyond touching distance of the swept shape, and the exact cast tells so for less than the near
+    // test.
     const btTransform toLocal = object.getWorldTransform().inverse();
     const btVector3 a = toLocal * from.getOrigin(), b = toLocal * to.getOrigin();
     btVector3 lo, hi;
@@ -269,7 +271,7 @@ bool TerrainShape::sweepRounded(const btConvexShape& shape, const btTransform& f
     btVector3 boundsLo = a, boundsHi = a;
     boundsLo.setMin(b);
     boundsHi.setMax(b);
-    processAllTriangles(&cast, boundsLo + lo, boundsHi + hi);
+    listTriangles(&cast, boundsLo + lo, boundsHi + hi, false);
     return true;
 }
 
