@@ -274,14 +274,25 @@ TriangleCast castSegmentAtTriangle(const dvec3& a, const dvec3& b, double reach,
             return out;
         }
     }
+    // A triangle wholly beyond one end of the segment, along it, for the whole motion has that end nearest every point
+    // of it: it is entered as by a sphere there, as the pieces of the other end and of the sides are entered later.
+    dvec3 from = p, to = q;
+    if (const dvec3 axis = q - p; length2(axis) > kTiny) {
+        const double e0 = glm::dot(t[0], axis), e1 = glm::dot(t[1], axis), e2 = glm::dot(t[2], axis);
+        const double drift = glm::dot(motion, axis) * end, slack = kPastRounding * std::sqrt(length2(axis));
+        if (std::max({e0, e1, e2}) < glm::dot(p, axis) + std::min(0.0, drift) - slack)
+            to = p;
+        else if (std::min({e0, e1, e2}) > glm::dot(q, axis) + std::max(0.0, drift) + slack)
+            from = q;
+    }
     // Most triangles asked about are never within touching distance before the motion ends, or before the caller's
     // hit: one pass tells those. The reach lies a millimetre inside the touching distance, so it is touched later;
     // a touch leaves the cores `reach` apart, so beyond kCoreTouch no hit left out would have gone to Bullet.
-    double time = entryTime(p, q, t, n, motion, limit, stop);
+    double time = entryTime(from, to, t, n, motion, limit, stop);
     if (time >= stop) return out;
-    if (const double touching = entryTime(p, q, t, n, motion, reach, stop); touching < stop) {
+    if (const double touching = entryTime(from, to, t, n, motion, reach, stop); touching < stop) {
         time = touching;
-    } else if (stop < end && entryTime(p, q, t, n, motion, reach, end) < end) {
+    } else if (stop < end && entryTime(from, to, t, n, motion, reach, end) < end) {
         return out; // touched within the motion, but not before the caller's hit
     }
     Closest touch;

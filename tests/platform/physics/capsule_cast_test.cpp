@@ -163,20 +163,25 @@ TEST(CapsuleCast, ACastCutShortByANearerHitKeepsEveryHitBeforeIt) {
 
 // A cast hits a triangle that the moving segment plainly comes within reach of, and misses one it plainly stays
 // clear of, as sampling the motion finely tells; triangles lie all along the motion's line, wholly behind the
-// segment, across its way, wholly ahead of it and met on the way, and wholly beyond where it ends.
+// segment, across its way, wholly ahead of it and met on the way, wholly beyond where it ends, and past an end of a
+// capsule along its axis.
 TEST(CapsuleCast, AgreesWithTheSampledMotionForTrianglesAllAlongTheWay) {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> unit(-1, 1);
     auto point = [&] { return dvec3(unit(random), unit(random), unit(random)); };
     constexpr double kReach = 0.54, kBand = 0.03; // the motion moves at most 1.5 cm a sample
-    int hits = 0, misses = 0, behind = 0, beyond = 0, metAhead = 0;
+    int hits = 0, misses = 0, behind = 0, beyond = 0, metAhead = 0, pastAnEnd = 0;
     for (int i = 0; i < 4000; ++i) {
         const dvec3 half = i % 2 ? dvec3(0, 0.5, 0) : dvec3(0);
         dvec3 motion = point();
         motion *= (0.3 + std::fabs(unit(random)) * 2.7) / glm::length(motion);
-        const dvec3 way = motion / glm::length(motion);
+        // Most capsules go down towards ground below their lower end.
+        const bool ground = i % 2 == 1 && i % 3 != 0;
+        if (ground) motion.y = -std::fabs(motion.y);
+        const double speed = glm::length(motion);
+        const dvec3 way = motion / speed;
         // The triangle around a point from well behind the segment to well beyond where it ends.
-        const dvec3 at = way * (unit(random) * 2.5 + 0.5 * glm::length(motion)) + point() * 0.7;
+        const dvec3 at = way * (unit(random) * 2.5 + 0.5 * speed) + point() * 0.7 - dvec3(0, ground ? 1.2 : 0, 0);
         const double size = i % 3 ? 0.3 : 0.9;
         const dvec3 triangle[3] = {at + point() * size, at + point() * size, at + point() * size};
         if (!segmentClearOfTriangle(-half, half, kReach + kBand, triangle)) continue; // starts touching
@@ -199,7 +204,20 @@ TEST(CapsuleCast, AgreesWithTheSampledMotionForTrianglesAllAlongTheWay) {
         SCOPED_TRACE("case " + std::to_string(i));
         if (touched) {
             ++hits;
-            EXPECT_NE(c.outcome, TriangleCast::Outcome::Miss);
+            ASSERT_EQ(c.outcome, TriangleCast::Outcome::Hit);
+            // It stops where it first comes within reach: touching there, clear of the triangle a little before.
+            const dvec3 stop = motion * c.fraction, before = motion * std::max(0.0, c.fraction - kBand / speed);
+            EXPECT_FALSE(segmentClearOfTriangle(stop - half, stop + half, kReach + kBand, triangle));
+            if (c.fraction > kBand / speed) {
+                EXPECT_TRUE(segmentClearOfTriangle(before - half, before + half, kReach - kBand, triangle));
+            }
+            double low = 1e9, high = -1e9;
+            for (const dvec3& corner : triangle) {
+                low = std::min(low, corner.y);
+                high = std::max(high, corner.y);
+            }
+            if (half.y > 0 && (high < -half.y + std::min(0.0, motion.y) || low > half.y + std::max(0.0, motion.y)))
+                ++pastAnEnd;
         } else if (clear) {
             ++misses;
             EXPECT_EQ(c.outcome, TriangleCast::Outcome::Miss);
@@ -210,6 +228,7 @@ TEST(CapsuleCast, AgreesWithTheSampledMotionForTrianglesAllAlongTheWay) {
     EXPECT_GT(behind, 200);
     EXPECT_GT(beyond, 200);
     EXPECT_GT(metAhead, 100);
+    EXPECT_GT(pastAnEnd, 40);
 }
 
 // Sweeps of a capsule over a bumpy height field give the same hits through the terrain's exact cast as
