@@ -25,6 +25,9 @@ constexpr double kTiny = 1e-18;
 constexpr double kCoreTouch = 1e-2;
 // A motion whose approach to the nearest point is below this (per unit of distance) moves along the triangle.
 constexpr double kAlong = std::numeric_limits<float>::epsilon();
+// Beyond rounding: a triangle this much farther behind or ahead of a segment along its motion (world units, or
+// fractions of the motion) is so however the products are rounded.
+constexpr double kPastRounding = 1e-9;
 
 double length2(const dvec3& v) { return glm::dot(v, v); }
 
@@ -107,7 +110,7 @@ bool closestSegmentTriangle(const dvec3& p, const dvec3& q, const dvec3 (&t)[3],
 }
 
 // Each `enter` below lowers `best` to the time at which the ray t * d (t >= 0) enters its piece, when earlier;
-// the ray starts outside every piece.
+// the ray starts outside every piece. Starting from any `best`, they leave the lesser of it and the earliest entry.
 
 void enterBall(const dvec3& d, const dvec3& centre, double r, double& best) {
     const double b = glm::dot(d, centre);
@@ -150,9 +153,11 @@ void enterFace(const dvec3& d, const dvec3& corner, dvec3 n, double r, double& b
     if (t < best && inside(d * t - n * r)) best = t;
 }
 
-// The earliest time the ray t * d comes within r of the triangle - [p, q] difference, or kNever.
-double entryTime(const dvec3& p, const dvec3& q, const dvec3 (&t)[3], const dvec3& n, const dvec3& d, double r) {
-    double best = kNever;
+// The earliest time the ray t * d comes within r of the triangle - [p, q] difference, or `stop` when that is not
+// earlier; the pieces entered only later cost less.
+double entryTime(const dvec3& p, const dvec3& q, const dvec3 (&t)[3], const dvec3& n, const dvec3& d, double r,
+                 double stop) {
+    double best = stop;
     const dvec3 along = q - p;
     const bool capsule = length2(along) > kTiny;
     const dvec3 ends[2] = {p, q};
@@ -201,7 +206,7 @@ bool segmentClearOfTriangle(const dvec3& a, const dvec3& b, double reach, const 
 }
 
 TriangleCast castSegmentAtTriangle(const dvec3& a, const dvec3& b, double reach, const dvec3& motion,
-                                   const dvec3 (&triangle)[3]) {
+                                   const dvec3 (&triangle)[3], double ignoreFrom) {
     TriangleCast out;
     if (length2(motion) <= 0) return out;
     // Near the segment the numbers stay small wherever in the world it is.
@@ -220,6 +225,18 @@ TriangleCast castSegmentAtTriangle(const dvec3& a, const dvec3& b, double reach,
     const double sp = glm::dot(n, p - t[0]), sq = glm::dot(n, q - t[0]), sd = glm::dot(n, motion);
     const double limit = reach + kCastTouch;
     if (std::min(sp, sq) + std::min(0.0, sd) > limit || std::max(sp, sq) + std::max(0.0, sd) < -limit) return out;
+    // Along the motion: wholly behind the segment, the triangle only falls back, as no distance between a point of
+    // each shrinks, and a segment starting clear of its plane by more than kCoreTouch would not go to Bullet; wholly
+    // ahead of it by more than the touching distance, nothing is met before the segment has moved that far.
+    const double end = std::nextafter(1.0, 2.0);
+    const double stop = reach > 2 * kCoreTouch ? std::min(end, ignoreFrom) : end;
+    const double speed = std::sqrt(length2(motion));
+    const double d0 = glm::dot(t[0], motion), d1 = glm::dot(t[1], motion), d2 = glm::dot(t[2], motion);
+    const double dp = glm::dot(p, motion), dq = glm::dot(q, motion);
+    const bool clearOfPlane = std::min(sp, sq) > kCoreTouch || std::max(sp, sq) < -kCoreTouch;
+    if (clearOfPlane && std::max({d0, d1, d2}) < std::min(dp, dq) - kPastRounding * speed) return out;
+    if (std::min({d0, d1, d2}) - std::max(dp, dq) - limit * speed > (stop + kPastRounding) * length2(motion))
+        return out;
 
     // Starting beyond reach of the plane, nothing of the triangle can be touched before the plane is: if the
     // segment's nearer end then meets the face itself, that is the contact.
@@ -257,10 +274,27 @@ TriangleCast castSegmentAtTriangle(const dvec3& a, const dvec3& b, double reach,
             return out;
         }
     }
-    // Most triangles asked about are never within touching distance: one pass tells those.
-    double time = entryTime(p, q, t, n, motion, limit);
-    if (time > 1) return out;
-    if (const double touching = entryTime(p, q, t, n, motion, reach); touching <= 1) time = touching;
+    // A triangle wholly beyond one end of the segment, along it, for the whole motion has that end nearest every point
+    // of it: it is entered as by a sphere there, as the pieces of the other end and of the sides are entered later.
+    dvec3 from = p, to = q;
+    if (const dvec3 axis = q - p; length2(axis) > kTiny) {
+        const double e0 = glm::dot(t[0], axis), e1 = glm::dot(t[1], axis), e2 = glm::dot(t[2], axis);
+        const double drift = glm::dot(motion, axis) * end, slack = kPastRounding * std::sqrt(length2(axis));
+        if (std::max({e0, e1, e2}) < glm::dot(p, axis) + std::min(0.0, drift) - slack)
+            to = p;
+        else if (std::min({e0, e1, e2}) > glm::dot(q, axis) + std::max(0.0, drift) + slack)
+            from = q;
+    }
+    // Most triangles asked about are never within touching distance before the motion ends, or before the caller's
+    // hit: one pass tells those. The reach lies a millimetre inside the touching distance, so it is touched later;
+    // a touch leaves the cores `reach` apart, so beyond kCoreTouch no hit left out would have gone to Bullet.
+    double time = entryTime(from, to, t, n, motion, limit, stop);
+    if (time >= stop) return out;
+    if (const double touching = entryTime(from, to, t, n, motion, reach, stop); touching < stop) {
+        time = touching;
+    } else if (stop < end && entryTime(from, to, t, n, motion, reach, end) < end) {
+        return out; // touched within the motion, but not before the caller's hit
+    }
     Closest touch;
     const dvec3 shift = motion * time;
     if (!closestSegmentTriangle(p + shift, q + shift, t, n, touch)) {

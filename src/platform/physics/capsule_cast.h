@@ -3,6 +3,8 @@
 
 #include "platform/core/math.h"
 
+#include <limits>
+
 namespace platform::physics {
 
 /// What casting a rounded segment at one triangle found.
@@ -25,9 +27,11 @@ inline constexpr double kCastTouch = 1e-3;
 /// as a continuous convex cast reports it: a segment already within reach + kCastTouch stops at fraction 0 if it
 /// moves towards the triangle; one that moves along or away from it, or never comes within reach + kCastTouch,
 /// misses; one that comes within that but not within reach stops where it first is reach + kCastTouch away.
-/// A sphere is the segment with a == b; `reach` is its radius plus the triangle's thickness.
+/// A sphere is the segment with a == b; `reach` is its radius plus the triangle's thickness. A hit at a fraction of
+/// `ignoreFrom` or more, which a caller with a nearer hit already has no use for, may be reported as a miss.
 TriangleCast castSegmentAtTriangle(const glm::dvec3& a, const glm::dvec3& b, double reach, const glm::dvec3& motion,
-                                   const glm::dvec3 (&triangle)[3]);
+                                   const glm::dvec3 (&triangle)[3],
+                                   double ignoreFrom = std::numeric_limits<double>::infinity());
 
 /// True when every point of the segment [a, b] is farther than `reach` from the triangle; false when one comes
 /// within reach (or within a centimetre, however small the reach), and for a triangle without area.

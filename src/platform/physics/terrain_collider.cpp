@@ -59,7 +59,14 @@ bool validTerrainGrid(int columns, int rows, Vec2 size, const std::vector<float>
     return std::all_of(heights.begin(), heights.end(), [](float h) { return std::isfinite(h); });
 }
 
-bool TerrainCollider::valid() const { return validTerrainGrid(m_columns, m_rows, m_size, m_heights); }
+bool TerrainCollider::valid() const {
+    // Every height is looked at, so the answer is kept until the grid changes.
+    if (m_validRevision != m_revision) {
+        m_valid = validTerrainGrid(m_columns, m_rows, m_size, m_heights);
+        m_validRevision = m_revision;
+    }
+    return m_valid;
+}
 
 float TerrainCollider::sampleHeight(float x, float z) const {
     if (!valid()) return 0;

@@ -48,6 +48,8 @@ private:
     Vec2 m_size{1};
     std::vector<float> m_heights;
     uint64_t m_revision = 0;
+    mutable uint64_t m_validRevision = ~uint64_t(0); ///< the revision m_valid was found for
+    mutable bool m_valid = false;
     std::vector<float> m_data; ///< the samples Bullet reads in place
 };
 

@@ -77,8 +77,13 @@ struct RoundedTerrainCast final : btTriangleConvexcastCallback {
         const btTransform& toWorld = m_triangleToWorld;
         const glm::dvec3 world[3] = {toDouble(toWorld * triangle[0]), toDouble(toWorld * triangle[1]),
                                      toDouble(toWorld * triangle[2])};
+        // Only hits nearer than the nearest when this terrain's cast began, and no farther than the nearest kept
+        // (a tie replaces it), are reported.
+        const double ignoreFrom =
+            std::min(static_cast<double>(m_hitFraction),
+                     static_cast<double>(std::nextafter(m_result.m_closestHitFraction, btScalar(BT_LARGE_FLOAT))));
         const TriangleCast c =
-            castSegmentAtTriangle(m_rounded.a, m_rounded.b, m_rounded.reach, m_rounded.motion, world);
+            castSegmentAtTriangle(m_rounded.a, m_rounded.b, m_rounded.reach, m_rounded.motion, world, ignoreFrom);
         if (c.outcome == TriangleCast::Outcome::Undecided) {
             btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
         } else if (c.outcome == TriangleCast::Outcome::Hit && c.fraction < m_hitFraction) {
@@ -256,7 +261,9 @@ bool TerrainShape::sweepRounded(const btConvexShape& shape, const btTransform& f
     const std::optional<RoundedCast> rounded = roundedCast(cast);
     if (!rounded) return false;
     cast.m_rounded = *rounded;
-    // The triangles under the sweep's bounds in the terrain's frame, as the world's sweep asks for them.
+    // The triangles under the sweep's bounds in the terrain's frame, as the world's sweep asks for them. Those not near
+    // the bounds are beyond touching distance of the swept shape, and the exact cast tells so for less than the near
+    // test.
     const btTransform toLocal = object.getWorldTransform().inverse();
     const btVector3 a = toLocal * from.getOrigin(), b = toLocal * to.getOrigin();
     btVector3 lo, hi;
@@ -264,7 +271,7 @@ bool TerrainShape::sweepRounded(const btConvexShape& shape, const btTransform& f
     btVector3 boundsLo = a, boundsHi = a;
     boundsLo.setMin(b);
     boundsHi.setMax(b);
-    processAllTriangles(&cast, boundsLo + lo, boundsHi + hi);
+    listTriangles(&cast, boundsLo + lo, boundsHi + hi, false);
     return true;
 }
 

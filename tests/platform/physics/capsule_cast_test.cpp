@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,111 @@ TEST(CapsuleCast, LeavesASegmentThatMeetsTheTriangleUndecided) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(castSegmentAtTriangle(c.a, c.b, 0.5, {0.1, -0.2, 0}, c.triangle).outcome, c.outcome) << c.what;
+}
+
+// A cast told where the caller's nearest hit is finds every hit before it exactly as without, and leaves out
+// only hits at or beyond it: checked on random triangles near capsules and spheres moving every way.
+TEST(CapsuleCast, ACastCutShortByANearerHitKeepsEveryHitBeforeIt) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> around(-1.5, 1.5);
+    auto point = [&] { return dvec3(around(random), around(random), around(random)); };
+    int hits = 0, cut = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const dvec3 triangle[3] = {point(), point(), point()};
+        const double halfHeight = i % 2 ? 0.5 : 0;
+        const dvec3 centre = point() * 1.5, half(0, halfHeight, 0);
+        const dvec3 motion = point() * 2.0;
+        const TriangleCast whole = castSegmentAtTriangle(centre - half, centre + half, 0.54, motion, triangle);
+        if (whole.outcome == TriangleCast::Outcome::Hit) ++hits;
+        const double fraction = whole.fraction;
+        for (const double ignoreFrom :
+             {0.0, 0.2, 0.5, 0.8, 1.0, std::nextafter(fraction, 0.0), fraction, std::nextafter(fraction, 2.0)}) {
+            const TriangleCast c =
+                castSegmentAtTriangle(centre - half, centre + half, 0.54, motion, triangle, ignoreFrom);
+            SCOPED_TRACE("case " + std::to_string(i) + ", ignoring from " + std::to_string(ignoreFrom));
+            if (whole.outcome == TriangleCast::Outcome::Hit && fraction >= ignoreFrom &&
+                c.outcome == TriangleCast::Outcome::Miss) {
+                ++cut;
+                continue;
+            }
+            ASSERT_EQ(c.outcome, whole.outcome);
+            EXPECT_EQ(c.fraction, whole.fraction);
+            EXPECT_EQ(c.normal, whole.normal);
+            EXPECT_EQ(c.point, whole.point);
+        }
+    }
+    EXPECT_GT(hits, 400);
+    EXPECT_GT(cut, 400);
+}
+
+// A cast hits a triangle that the moving segment plainly comes within reach of, and misses one it plainly stays
+// clear of, as sampling the motion finely tells; triangles lie all along the motion's line, wholly behind the
+// segment, across its way, wholly ahead of it and met on the way, wholly beyond where it ends, and past an end of a
+// capsule along its axis.
+TEST(CapsuleCast, AgreesWithTheSampledMotionForTrianglesAllAlongTheWay) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    auto point = [&] { return dvec3(unit(random), unit(random), unit(random)); };
+    constexpr double kReach = 0.54, kBand = 0.03; // the motion moves at most 1.5 cm a sample
+    int hits = 0, misses = 0, behind = 0, beyond = 0, metAhead = 0, pastAnEnd = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const dvec3 half = i % 2 ? dvec3(0, 0.5, 0) : dvec3(0);
+        dvec3 motion = point();
+        motion *= (0.3 + std::fabs(unit(random)) * 2.7) / glm::length(motion);
+        // Most capsules go down towards ground below their lower end.
+        const bool ground = i % 2 == 1 && i % 3 != 0;
+        if (ground) motion.y = -std::fabs(motion.y);
+        const double speed = glm::length(motion);
+        const dvec3 way = motion / speed;
+        // The triangle around a point from well behind the segment to well beyond where it ends.
+        const dvec3 at = way * (unit(random) * 2.5 + 0.5 * speed) + point() * 0.7 - dvec3(0, ground ? 1.2 : 0, 0);
+        const double size = i % 3 ? 0.3 : 0.9;
+        const dvec3 triangle[3] = {at + point() * size, at + point() * size, at + point() * size};
+        if (!segmentClearOfTriangle(-half, half, kReach + kBand, triangle)) continue; // starts touching
+        bool touched = false, clear = true;
+        for (int k = 0; k <= 200; ++k) {
+            const dvec3 shift = motion * (k / 200.0);
+            touched = touched || !segmentClearOfTriangle(shift - half, shift + half, kReach - kBand, triangle);
+            clear = clear && segmentClearOfTriangle(shift - half, shift + half, kReach + kBand, triangle);
+        }
+        double front = -1e9, rear = 1e9;
+        for (const dvec3& corner : triangle) {
+            front = std::max(front, glm::dot(corner, way));
+            rear = std::min(rear, glm::dot(corner, way));
+        }
+        if (front < -glm::dot(glm::abs(half), glm::abs(way))) ++behind;
+        const double ahead = rear - kReach - glm::dot(glm::abs(half), glm::abs(way));
+        if (ahead > glm::length(motion)) ++beyond;
+        if (ahead > 0 && touched) ++metAhead;
+        const TriangleCast c = castSegmentAtTriangle(-half, half, kReach, motion, triangle);
+        SCOPED_TRACE("case " + std::to_string(i));
+        if (touched) {
+            ++hits;
+            ASSERT_EQ(c.outcome, TriangleCast::Outcome::Hit);
+            // It stops where it first comes within reach: touching there, clear of the triangle a little before.
+            const dvec3 stop = motion * c.fraction, before = motion * std::max(0.0, c.fraction - kBand / speed);
+            EXPECT_FALSE(segmentClearOfTriangle(stop - half, stop + half, kReach + kBand, triangle));
+            if (c.fraction > kBand / speed) {
+                EXPECT_TRUE(segmentClearOfTriangle(before - half, before + half, kReach - kBand, triangle));
+            }
+            double low = 1e9, high = -1e9;
+            for (const dvec3& corner : triangle) {
+                low = std::min(low, corner.y);
+                high = std::max(high, corner.y);
+            }
+            if (half.y > 0 && (high < -half.y + std::min(0.0, motion.y) || low > half.y + std::max(0.0, motion.y)))
+                ++pastAnEnd;
+        } else if (clear) {
+            ++misses;
+            EXPECT_EQ(c.outcome, TriangleCast::Outcome::Miss);
+        }
+    }
+    EXPECT_GT(hits, 300);
+    EXPECT_GT(misses, 300);
+    EXPECT_GT(behind, 200);
+    EXPECT_GT(beyond, 200);
+    EXPECT_GT(metAhead, 100);
+    EXPECT_GT(pastAnEnd, 40);
 }
 
 // Sweeps of a capsule over a bumpy height field give the same hits through the terrain's exact cast as

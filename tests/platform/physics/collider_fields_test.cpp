@@ -7,6 +7,7 @@
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -84,6 +85,26 @@ TEST(ColliderFields, AnEditOfARestingColliderAppliesAtTheNextStep) {
         steps(e, 1);
         EXPECT_NEAR(topUnderneath(e), c.top, 0.01f); // rounded shapes are hit within a margin
     }
+}
+
+TEST(ColliderFields, ATerrainIsValidAsItsGridIsNow) {
+    Engine e;
+    TerrainCollider& t = addTerrain(e, Vec3(0), 3, 4, [](float, float) { return 1.0f; });
+    EXPECT_TRUE(t.valid());
+    std::vector<float> heights = t.heights();
+    heights[4] = std::nanf("");
+    t.setHeights(heights);
+    EXPECT_FALSE(t.valid());
+    heights[4] = 2;
+    t.setHeights(heights);
+    EXPECT_TRUE(t.valid());
+    t.setColumns(4); // no longer columns x rows heights
+    EXPECT_FALSE(t.valid());
+    t.setColumns(3);
+    t.setSize(Vec2(0, 4));
+    EXPECT_FALSE(t.valid());
+    t.setSize(Vec2(4));
+    EXPECT_TRUE(t.valid());
 }
 
 TEST(ColliderFields, WritingTheValueHeldKeepsTheBuiltShape) {
