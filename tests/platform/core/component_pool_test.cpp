@@ -1,4 +1,5 @@
 #include "platform/core/component_pool.h"
+#include "platform/core/ref.h"
 
 #include <gtest/gtest.h>
 
@@ -65,4 +66,29 @@ TEST(ComponentPool, BlocksOfEverySizeStayApartAcrossChunksAndThroughFreesAndReus
     expectWhole(kept);
     for (const Block& b : kept)
         detail::poolFree(b.at, b.size);
+}
+
+TEST(ComponentPool, LifeTokensFromThePoolsOutliveTheirObjectForTheHandlesStillHeld) {
+    struct Thing : Object {
+        void end() { expire(); }
+    };
+    std::vector<Ref<Thing>> refs;
+    {
+        std::vector<std::unique_ptr<Thing>> things;
+        for (int i = 0; i < 5000; ++i) {
+            things.push_back(std::make_unique<Thing>());
+            refs.emplace_back(things.back().get());
+        }
+        for (std::size_t i = 0; i < things.size(); i += 2)
+            things[i]->end();
+        for (std::size_t i = 0; i < refs.size(); ++i)
+            EXPECT_EQ(refs[i].get() != nullptr, i % 2 == 1);
+    }
+    // The objects are gone; every handle reads as none, and dropping them gives the tokens back.
+    for (const auto& r : refs)
+        EXPECT_EQ(r.get(), nullptr);
+    refs.clear();
+    std::unique_ptr<Thing> later = std::make_unique<Thing>();
+    Ref<Thing> again(later.get());
+    EXPECT_EQ(again.get(), later.get());
 }
