@@ -279,11 +279,11 @@ void Engine::copyFields(const GameObject& original, const CloneMap& map) {
 }
 
 std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original) {
-    return cloneDetached(original, extentOf(original).objects);
+    return cloneDetached(original, extentOf(original).entries);
 }
 
-std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original, size_t objects) {
-    CloneMap map(objects);
+std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original, size_t entries) {
+    CloneMap map(entries);
     auto copy = cloneTree(original, map);
     copyFields(original, map);
     return copy;
@@ -296,6 +296,7 @@ Engine::TreeExtent Engine::extentOf(const GameObject& root) {
         const auto [o, level] = stack.back();
         stack.pop_back();
         ++extent.objects;
+        extent.entries += 1 + o->m_components.size();
         extent.height = std::max(extent.height, level);
         for (const auto& child : o->m_children)
             if (child->alive()) stack.emplace_back(child.get(), level + 1);
@@ -326,7 +327,7 @@ bool Engine::copyAllowed(const GameObject& original, const Transform* parent, co
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
     const TreeExtent extent = extentOf(original);
     if (!copyAllowed(original, parent, extent)) return nullptr;
-    auto copy = cloneDetached(original, extent.objects);
+    auto copy = cloneDetached(original, extent.entries);
     copy->m_name += "(Clone)";
     GameObject& ref = *copy;
     attach(std::move(copy), parent);
@@ -336,7 +337,7 @@ GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
 GameObject* Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
     const TreeExtent extent = extentOf(original);
     if (!copyAllowed(original, parent, extent)) return nullptr;
-    auto copy = cloneDetached(original, extent.objects);
+    auto copy = cloneDetached(original, extent.entries);
     copy->m_name += "(Clone)";
     GameObject& ref = *copy;
     // Place before attaching, so the copy's hooks see its final pose.

@@ -214,13 +214,14 @@ private:
     // Copies (engine.cpp).
     struct TreeExtent {
         size_t objects = 0;
-        int height = 0; ///< levels, 1 for a lone object
+        size_t entries = 0; ///< objects and their components, the entries of a copy's map
+        int height = 0;     ///< levels, 1 for a lone object
     };
     static TreeExtent extentOf(const GameObject& root);
     static int depthOf(const Transform* parent);
     bool copyAllowed(const GameObject& original, const Transform* parent, const TreeExtent& extent);
-    /// cloneDetached with the extent's count of objects known.
-    std::unique_ptr<GameObject> cloneDetached(const GameObject& original, size_t objects);
+    /// cloneDetached with the extent's count of map entries known.
+    std::unique_ptr<GameObject> cloneDetached(const GameObject& original, size_t entries);
     std::unique_ptr<GameObject> cloneTree(const GameObject& original, CloneMap& map);
     void copyFields(const GameObject& original, const CloneMap& map);
 

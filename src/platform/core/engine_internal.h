@@ -37,8 +37,8 @@ struct Engine::PendingDestroy {
 /// The pairs sit in one block sorted on the first lookup: a copy is filled in first and read after,
 /// and a map of nodes would cost an allocation for every object and component copied.
 struct Engine::CloneMap final : public CopyContext {
-    /// Sized for a copy of `objects` objects: an entry for each, its transform and about two components.
-    explicit CloneMap(size_t objects) { m_pairs.reserve(4 * objects); }
+    /// Sized for a copy with `entries` objects and components (TreeExtent::entries).
+    explicit CloneMap(size_t entries) { m_pairs.reserve(entries); }
     void add(const Object* original, Object* copy) {
         m_pairs.emplace_back(original, copy);
         m_sorted = false;

@@ -53,7 +53,7 @@ public:
             if (depth - 1 + extent.height > kMaxObjectDepth)
                 fail(where0, "template: objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
             checkObjectCount(where0, extent.objects);
-            auto copies = std::make_unique<Engine::CloneMap>(extent.objects);
+            auto copies = std::make_unique<Engine::CloneMap>(extent.entries);
             object = m_engine.cloneTree(*proto, *copies);
             m_pending.push_back({nullptr, {}, nullptr, proto, std::move(copies)});
         } else {
