@@ -251,7 +251,7 @@ std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CloneM
         cc->m_object = copy.get();
         cc->m_type = &c->type();
         cc->m_enabled = c->m_enabled;
-        map.add(c.get(), cc.get());
+        map.add(c.get(), cc.get(), true);
         copy->m_components.push_back(std::move(cc));
     }
     copy->m_children.reserve(original.m_children.size());
@@ -264,18 +264,15 @@ std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CloneM
     return copy;
 }
 
-void Engine::copyFields(const GameObject& original, const CloneMap& map) {
-    for (const auto& c : original.m_components) {
-        Object* target = map.remap(c.get());
-        if (target == c.get()) continue;
-        auto* dst = static_cast<Component*>(target);
-        void* dstSelf = dynamic_cast<void*>(dst);
-        void* srcSelf = dynamic_cast<void*>(c.get());
-        for (const Member& m : c->type().members)
+void Engine::copyFields(const CloneMap& map) {
+    // The components in the order cloneTree copied them; a transform's pose was copied there, and it has no
+    // fields of its own to copy.
+    map.eachComponent([&](const Component& from, Component& to) {
+        void* dstSelf = dynamic_cast<void*>(&to);
+        void* srcSelf = const_cast<void*>(dynamic_cast<const void*>(&from));
+        for (const Member& m : from.type().members)
             copyMember(m, dstSelf, srcSelf, map);
-    }
-    for (const auto& child : original.m_children)
-        if (child->alive()) copyFields(*child, map);
+    });
 }
 
 std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original) {
@@ -285,7 +282,7 @@ std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original) {
 std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original, size_t entries) {
     CloneMap map(entries);
     auto copy = cloneTree(original, map);
-    copyFields(original, map);
+    copyFields(map);
     return copy;
 }
 

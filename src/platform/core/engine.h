@@ -223,7 +223,8 @@ private:
     /// cloneDetached with the extent's count of map entries known.
     std::unique_ptr<GameObject> cloneDetached(const GameObject& original, size_t entries);
     std::unique_ptr<GameObject> cloneTree(const GameObject& original, CloneMap& map);
-    void copyFields(const GameObject& original, const CloneMap& map);
+    /// Copies the fields of every component `map` holds a copy of, once the copy's tree is whole.
+    void copyFields(const CloneMap& map);
 
 public:
     /// A detached copy of `original` (same names; hooks have not run), for the scene loader.

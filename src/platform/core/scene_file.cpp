@@ -145,7 +145,7 @@ public:
     void applyFields() {
         for (const PendingStep& p : m_pending) {
             if (p.prototype) {
-                m_engine.copyFields(*p.prototype, *p.copies);
+                m_engine.copyFields(*p.copies);
                 continue;
             }
             const TypeInfo& type = p.component->type();
