@@ -30,14 +30,19 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// Freed blocks are reused first; then blocks are cut from the newest chunk in address order, so a fresh
+// chunk's pages are first touched one by one as its blocks are handed out, not all on one frame.
 struct SizeClass {
     FreeBlock* free = nullptr;
+    std::byte* unused = nullptr; ///< the newest chunk's first block never handed out
+    std::byte* end = nullptr;    ///< past the newest chunk's last whole block
     std::vector<std::unique_ptr<std::byte[]>> chunks;
 };
 
+// Never destroyed: life tokens held by static handles are given back after every other static is gone.
 std::array<SizeClass, kClasses>& classes() {
-    static std::array<SizeClass, kClasses> c;
-    return c;
+    static auto* c = new std::array<SizeClass, kClasses>();
+    return *c;
 }
 
 std::size_t classOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
@@ -48,19 +53,18 @@ void* poolAllocate(std::size_t size) {
     const std::size_t index = classOf(size);
     if (!kPooled || index >= kClasses) return ::operator new(size);
     SizeClass& sc = classes()[index];
-    if (!sc.free) {
-        const std::size_t block = (index + 1) * kGranule;
-        auto chunk = std::make_unique_for_overwrite<std::byte[]>(kChunkBytes);
-        // Thread the new chunk's blocks onto the free list in address order.
-        for (std::size_t offset = kChunkBytes / block * block; offset >= block; offset -= block) {
-            auto* b = reinterpret_cast<FreeBlock*>(chunk.get() + offset - block);
-            b->next = sc.free;
-            sc.free = b;
-        }
-        sc.chunks.push_back(std::move(chunk));
+    if (FreeBlock* b = sc.free) {
+        sc.free = b->next;
+        return b;
     }
-    FreeBlock* b = sc.free;
-    sc.free = b->next;
+    const std::size_t block = (index + 1) * kGranule;
+    if (sc.unused == sc.end) {
+        sc.chunks.push_back(std::make_unique_for_overwrite<std::byte[]>(kChunkBytes));
+        sc.unused = sc.chunks.back().get();
+        sc.end = sc.unused + kChunkBytes / block * block;
+    }
+    void* b = sc.unused;
+    sc.unused += block;
     return b;
 }
 

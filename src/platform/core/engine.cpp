@@ -251,7 +251,7 @@ std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CloneM
         cc->m_object = copy.get();
         cc->m_type = &c->type();
         cc->m_enabled = c->m_enabled;
-        map.add(c.get(), cc.get());
+        map.add(c.get(), cc.get(), true);
         copy->m_components.push_back(std::move(cc));
     }
     copy->m_children.reserve(original.m_children.size());
@@ -264,28 +264,25 @@ std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CloneM
     return copy;
 }
 
-void Engine::copyFields(const GameObject& original, const CloneMap& map) {
-    for (const auto& c : original.m_components) {
-        Object* target = map.remap(c.get());
-        if (target == c.get()) continue;
-        auto* dst = static_cast<Component*>(target);
-        void* dstSelf = dynamic_cast<void*>(dst);
-        void* srcSelf = dynamic_cast<void*>(c.get());
-        for (const Member& m : c->type().members)
+void Engine::copyFields(const CloneMap& map) {
+    // The components in the order cloneTree copied them; a transform's pose was copied there, and it has no
+    // fields of its own to copy.
+    map.eachComponent([&](const Component& from, Component& to) {
+        void* dstSelf = dynamic_cast<void*>(&to);
+        void* srcSelf = const_cast<void*>(dynamic_cast<const void*>(&from));
+        for (const Member& m : from.type().members)
             copyMember(m, dstSelf, srcSelf, map);
-    }
-    for (const auto& child : original.m_children)
-        if (child->alive()) copyFields(*child, map);
+    });
 }
 
 std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original) {
-    return cloneDetached(original, extentOf(original).objects);
+    return cloneDetached(original, extentOf(original).entries);
 }
 
-std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original, size_t objects) {
-    CloneMap map(objects);
+std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original, size_t entries) {
+    CloneMap map(entries);
     auto copy = cloneTree(original, map);
-    copyFields(original, map);
+    copyFields(map);
     return copy;
 }
 
@@ -296,6 +293,7 @@ Engine::TreeExtent Engine::extentOf(const GameObject& root) {
         const auto [o, level] = stack.back();
         stack.pop_back();
         ++extent.objects;
+        extent.entries += 1 + o->m_components.size();
         extent.height = std::max(extent.height, level);
         for (const auto& child : o->m_children)
             if (child->alive()) stack.emplace_back(child.get(), level + 1);
@@ -326,7 +324,7 @@ bool Engine::copyAllowed(const GameObject& original, const Transform* parent, co
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
     const TreeExtent extent = extentOf(original);
     if (!copyAllowed(original, parent, extent)) return nullptr;
-    auto copy = cloneDetached(original, extent.objects);
+    auto copy = cloneDetached(original, extent.entries);
     copy->m_name += "(Clone)";
     GameObject& ref = *copy;
     attach(std::move(copy), parent);
@@ -336,7 +334,7 @@ GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
 GameObject* Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
     const TreeExtent extent = extentOf(original);
     if (!copyAllowed(original, parent, extent)) return nullptr;
-    auto copy = cloneDetached(original, extent.objects);
+    auto copy = cloneDetached(original, extent.entries);
     copy->m_name += "(Clone)";
     GameObject& ref = *copy;
     // Place before attaching, so the copy's hooks see its final pose.

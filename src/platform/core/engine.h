@@ -166,12 +166,19 @@ private:
 
     // The searches' lists by type and tag (engine_lookup.cpp). An object is listed while it and every parent are
     // active in the running scene, with its live components; a search puts only what it returns in walk order.
+    // The objects of a subtree mostly share a tag (a copy's parts are all "Untagged"), so a walk over one tries
+    // the list of the last object's tag before a search.
+    using TagLists = std::map<std::string, std::vector<GameObject*>, std::less<>>;
     void listSubtree(GameObject& o);
+    void listSubtree(GameObject& o, TagLists::iterator& last);
     void unlistSubtree(GameObject& o);
+    void unlistSubtree(GameObject& o, TagLists::iterator& last);
     void listComponent(Component& c);
     void unlistComponent(Component& c);
     void listTag(GameObject& o);
+    void listTag(GameObject& o, TagLists::iterator& last);
     void unlistTag(GameObject& o);
+    void unlistTag(GameObject& o, TagLists::iterator& last);
     static bool listed(const GameObject& o) { return o.m_tagSlot >= 0; }
     std::vector<uint32_t> walkKey(const GameObject& object, const Component* component) const;
     template <class T, class KeyOf> void sortInWalkOrder(std::vector<T*>& items, bool firstOnly, KeyOf keyOf) const;
@@ -214,15 +221,17 @@ private:
     // Copies (engine.cpp).
     struct TreeExtent {
         size_t objects = 0;
-        int height = 0; ///< levels, 1 for a lone object
+        size_t entries = 0; ///< objects and their components, the entries of a copy's map
+        int height = 0;     ///< levels, 1 for a lone object
     };
     static TreeExtent extentOf(const GameObject& root);
     static int depthOf(const Transform* parent);
     bool copyAllowed(const GameObject& original, const Transform* parent, const TreeExtent& extent);
-    /// cloneDetached with the extent's count of objects known.
-    std::unique_ptr<GameObject> cloneDetached(const GameObject& original, size_t objects);
+    /// cloneDetached with the extent's count of map entries known.
+    std::unique_ptr<GameObject> cloneDetached(const GameObject& original, size_t entries);
     std::unique_ptr<GameObject> cloneTree(const GameObject& original, CloneMap& map);
-    void copyFields(const GameObject& original, const CloneMap& map);
+    /// Copies the fields of every component `map` holds a copy of, once the copy's tree is whole.
+    void copyFields(const CloneMap& map);
 
 public:
     /// A detached copy of `original` (same names; hooks have not run), for the scene loader.
@@ -251,7 +260,7 @@ private:
     std::unordered_map<const TypeInfo*, size_t> m_typeListOf;
     /// For each C++ type searched for: whether each type list's components are one (1), are not (-1) or untested (0).
     mutable std::unordered_map<std::type_index, std::vector<int8_t>> m_typeVerdicts;
-    std::map<std::string, std::vector<GameObject*>, std::less<>> m_tagLists; ///< listed objects by tag
+    TagLists m_tagLists; ///< listed objects by tag
 
     std::vector<Component*> m_hookLists[4];
     bool m_hookListsDirty = false;

@@ -34,29 +34,42 @@ struct Engine::PendingDestroy {
 };
 
 /// Maps each object and component of an original to its copy, so references inside a copy point into it.
-/// The pairs sit in one block sorted on the first lookup: a copy is filled in first and read after,
-/// and a map of nodes would cost an allocation for every object and component copied.
+/// The pairs sit in one block in the order the copy was made, which is the order its fields are copied in;
+/// a reference to map asks for a sorted view of them, made on the first lookup. A map of nodes would cost an
+/// allocation for every object and component copied.
 struct Engine::CloneMap final : public CopyContext {
-    /// Sized for a copy of `objects` objects: an entry for each, its transform and about two components.
-    explicit CloneMap(size_t objects) { m_pairs.reserve(4 * objects); }
-    void add(const Object* original, Object* copy) {
-        m_pairs.emplace_back(original, copy);
-        m_sorted = false;
+    /// Sized for a copy with `entries` objects and components (TreeExtent::entries).
+    explicit CloneMap(size_t entries) { m_pairs.reserve(entries); }
+    /// `fields`: a component whose fields copyFields copies.
+    void add(const Object* original, Object* copy, bool fields = false) {
+        m_pairs.push_back({original, copy, fields});
+        m_sorted.clear();
+    }
+    template <class F> void eachComponent(F&& f) const {
+        for (const Pair& p : m_pairs)
+            if (p.fields) f(static_cast<const Component&>(*p.original), static_cast<Component&>(*p.copy));
     }
     Object* remap(Object* original) const override {
-        const auto before = [](const Pair& pair, const Object* key) { return std::less<>()(pair.first, key); };
-        if (!m_sorted) {
-            std::sort(m_pairs.begin(), m_pairs.end(), [&](const Pair& a, const Pair& b) { return before(a, b.first); });
-            m_sorted = true;
+        const auto before = [](const Pair* pair, const Object* key) { return std::less<>()(pair->original, key); };
+        if (m_sorted.empty()) {
+            m_sorted.reserve(m_pairs.size());
+            for (const Pair& p : m_pairs)
+                m_sorted.push_back(&p);
+            std::sort(m_sorted.begin(), m_sorted.end(),
+                      [&](const Pair* a, const Pair* b) { return before(a, b->original); });
         }
-        auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), original, before);
-        return it != m_pairs.end() && it->first == original ? it->second : original;
+        auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), original, before);
+        return it != m_sorted.end() && (*it)->original == original ? (*it)->copy : original;
     }
 
 private:
-    using Pair = std::pair<const Object*, Object*>;
-    mutable std::vector<Pair> m_pairs;
-    mutable bool m_sorted = true;
+    struct Pair {
+        const Object* original;
+        Object* copy;
+        bool fields;
+    };
+    std::vector<Pair> m_pairs;
+    mutable std::vector<const Pair*> m_sorted;
 };
 
 } // namespace platform

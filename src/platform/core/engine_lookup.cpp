@@ -22,22 +22,32 @@ template <class T, class SlotOf> void removeAt(std::vector<T*>& list, int32_t& s
 } // namespace
 
 void Engine::listSubtree(GameObject& o) {
-    listTag(o);
+    auto last = m_tagLists.end();
+    listSubtree(o, last);
+}
+
+void Engine::listSubtree(GameObject& o, TagLists::iterator& last) {
+    listTag(o, last);
     for (const auto& c : o.m_components)
         if (c->alive()) listComponent(*c);
     // Children already active are listed too: a hook may have switched this object back on in mid-change.
     for (const auto& child : o.m_children)
-        if (child->m_activeInHierarchy && !listed(*child)) listSubtree(*child);
+        if (child->m_activeInHierarchy && !listed(*child)) listSubtree(*child, last);
 }
 
 void Engine::unlistSubtree(GameObject& o) {
+    auto last = m_tagLists.end();
+    unlistSubtree(o, last);
+}
+
+void Engine::unlistSubtree(GameObject& o, TagLists::iterator& last) {
     // Nothing under an object that is not listed is listed.
     if (!listed(o)) return;
-    unlistTag(o);
+    unlistTag(o, last);
     for (const auto& c : o.m_components)
         unlistComponent(*c);
     for (const auto& child : o.m_children)
-        unlistSubtree(*child);
+        unlistSubtree(*child, last);
 }
 
 void Engine::listComponent(Component& c) {
@@ -60,18 +70,33 @@ void Engine::unlistComponent(Component& c) {
 }
 
 void Engine::listTag(GameObject& o) {
+    auto last = m_tagLists.end();
+    listTag(o, last);
+}
+
+void Engine::listTag(GameObject& o, TagLists::iterator& last) {
     if (listed(o)) return;
-    auto it = m_tagLists.find(o.m_tag);
-    if (it == m_tagLists.end()) it = m_tagLists.emplace(o.m_tag, std::vector<GameObject*>{}).first;
-    o.m_tagSlot = static_cast<int32_t>(it->second.size());
-    it->second.push_back(&o);
+    if (last == m_tagLists.end() || last->first != o.m_tag) {
+        last = m_tagLists.find(o.m_tag);
+        if (last == m_tagLists.end()) last = m_tagLists.emplace(o.m_tag, std::vector<GameObject*>{}).first;
+    }
+    o.m_tagSlot = static_cast<int32_t>(last->second.size());
+    last->second.push_back(&o);
 }
 
 void Engine::unlistTag(GameObject& o) {
+    auto last = m_tagLists.end();
+    unlistTag(o, last);
+}
+
+void Engine::unlistTag(GameObject& o, TagLists::iterator& last) {
     if (!listed(o)) return;
-    const auto it = m_tagLists.find(o.m_tag);
-    removeAt(it->second, o.m_tagSlot, [](GameObject& moved) -> int32_t& { return moved.m_tagSlot; });
-    if (it->second.empty()) m_tagLists.erase(it);
+    if (last == m_tagLists.end() || last->first != o.m_tag) last = m_tagLists.find(o.m_tag);
+    removeAt(last->second, o.m_tagSlot, [](GameObject& moved) -> int32_t& { return moved.m_tagSlot; });
+    if (last->second.empty()) {
+        m_tagLists.erase(last);
+        last = m_tagLists.end();
+    }
 }
 
 std::vector<uint32_t> Engine::walkKey(const GameObject& object, const Component* component) const {

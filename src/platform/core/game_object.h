@@ -91,7 +91,10 @@ public:
             if (auto* c = o->getComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    /// Its Transform first, then the rest in the order added. The list's block comes from the components' pool,
+    /// as a template copy makes one for each of its objects.
+    using ComponentList = std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return m_components; }
     Component* componentOfType(std::string_view typeName) const;
 
     GameObject* parent() const { return m_parent; }
@@ -131,7 +134,7 @@ private:
     int32_t m_tagSlot = -1; ///< place in the engine's search list of its tag (-1: not listed)
     Transform* m_transform = nullptr;
     GameObject* m_parent = nullptr;
-    std::vector<std::unique_ptr<Component>> m_components;
+    ComponentList m_components;
     std::vector<std::unique_ptr<GameObject>> m_children;
 };
 

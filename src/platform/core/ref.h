@@ -1,6 +1,8 @@
 #pragma once
 // Weak handles to engine objects: a Ref reads as none once its target is destroyed.
 
+#include "platform/core/component_pool.h"
+
 #include <memory>
 #include <type_traits>
 
@@ -23,7 +25,8 @@ protected:
     void expire() { m_life.reset(); }
 
 private:
-    std::shared_ptr<const char> m_life = std::make_shared<const char>('\0');
+    // From the pools: a template copy makes a token for each of its objects and components.
+    std::shared_ptr<const char> m_life = std::allocate_shared<const char>(detail::PoolAllocator<const char>(), '\0');
 };
 
 /// A weak reference to an Object of type T.

@@ -53,7 +53,7 @@ public:
             if (depth - 1 + extent.height > kMaxObjectDepth)
                 fail(where0, "template: objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
             checkObjectCount(where0, extent.objects);
-            auto copies = std::make_unique<Engine::CloneMap>(extent.objects);
+            auto copies = std::make_unique<Engine::CloneMap>(extent.entries);
             object = m_engine.cloneTree(*proto, *copies);
             m_pending.push_back({nullptr, {}, nullptr, proto, std::move(copies)});
         } else {
@@ -145,7 +145,7 @@ public:
     void applyFields() {
         for (const PendingStep& p : m_pending) {
             if (p.prototype) {
-                m_engine.copyFields(*p.prototype, *p.copies);
+                m_engine.copyFields(*p.copies);
                 continue;
             }
             const TypeInfo& type = p.component->type();

@@ -148,6 +148,32 @@ TEST_F(EngineLookupTest, SearchesFindWhatTheSceneWalkFindsInItsOrderAfterEachCha
     EXPECT_EQ(engine.findObjectsWithTag("Fruit").size(), 2u);
 }
 
+TEST_F(EngineLookupTest, ATreeWhoseTagsAlternateIsListedAndUnlistedWhole) {
+    // Tags change from object to object down the tree, and the tree holds every object of one tag, so that
+    // tag's list empties and comes back as the tree is switched off and on.
+    ASSERT_TRUE(world.load(R"({"name": "Vine", "objects": [
+        {"name": "Stem", "tag": "Seed", "children": [
+            {"name": "A", "tag": "Fruit", "children": [{"name": "B"}, {"name": "C", "tag": "Seed"}]},
+            {"name": "D", "children": [{"name": "E", "tag": "Fruit"}, {"name": "F", "tag": "Seed"}]}]},
+        {"name": "Pot", "tag": "Fruit"}]})"));
+    Engine& engine = world.engine();
+    for (int round = 0; round < 2; ++round) {
+        object("Stem").setActive(false);
+        EXPECT_EQ(differences(engine), std::vector<std::string>{});
+        EXPECT_EQ(engine.findObjectsWithTag("Seed"), std::vector<GameObject*>{});
+        object("Stem").setActive(true);
+        EXPECT_EQ(differences(engine), std::vector<std::string>{});
+        EXPECT_EQ(engine.findObjectsWithTag("Seed"),
+                  (std::vector<GameObject*>{&object("Stem"), &object("Stem/A/C"), &object("Stem/D/F")}));
+    }
+    GameObject* copy = engine.instantiate(object("Stem"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(engine.findObjectsWithTag("Seed").size(), 6u);
+    engine.destroyImmediate(*copy);
+    EXPECT_EQ(differences(engine), std::vector<std::string>{});
+    EXPECT_EQ(engine.findObjectsWithTag("Seed").size(), 3u);
+}
+
 namespace {
 
 // A type with a final one below it, and a final type of its own, for the searches by type to tell apart.
