@@ -39,6 +39,17 @@ float moveTowardsAngle(float current, float target, float maxDelta) {
 // The crowd's neighbour search takes at most this many agents from its grid cells, whatever their distance.
 constexpr int kGridQueryItems = 32;
 
+// The crowd's update walks every slot it has, used or not, a few times a frame, so it is made for the
+// agents there are: at least this many slots, doubled until all fit.
+constexpr int kMinCrowdCapacity = 8;
+
+int crowdCapacity(size_t agents, int capacity) {
+    capacity = std::max(capacity, kMinCrowdCapacity);
+    while (static_cast<size_t>(capacity) < agents)
+        capacity *= 2;
+    return capacity;
+}
+
 bool isZero(const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; }
 
 // Standing with nowhere to go: the crowd's update moves such an agent only when another pushes it.
@@ -224,7 +235,7 @@ void NavMeshSystem::build() {
         m_query.reset();
         return;
     }
-    resetCrowd(std::max(m_capacity, 64));
+    resetCrowd(crowdCapacity(m_agents.size(), m_capacity));
 }
 
 void NavMeshSystem::resetCrowd(int capacity) {
@@ -429,10 +440,8 @@ void NavMeshSystem::lateStep(float dt) {
     ensureBuilt();
     if (!m_crowd || m_agents.empty()) return;
     if (static_cast<int>(m_agents.size()) > m_capacity) {
-        int capacity = m_capacity;
-        while (capacity < static_cast<int>(m_agents.size()))
-            capacity *= 2;
-        resetCrowd(capacity);
+        // A larger crowd places every agent anew, each heading for its destination again.
+        resetCrowd(crowdCapacity(m_agents.size(), m_capacity));
         if (!m_crowd) return;
     }
     for (NavMeshAgent* a : m_agents) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -242,6 +243,30 @@ TEST_F(Navigation, AnAgentSearchesRoundObstaclesOnlyWithAWallOrAnotherAgentInRea
     a.Stop();
     e.frame(1.0f / 60);
     EXPECT_EQ(a.avoidance(), Avoidance::None);
+}
+
+TEST_F(Navigation, AgentsAddedInPlayBeyondTheCrowdsRoomAreSteeredAndTheOnesUnderWayKeepGoing) {
+    Engine e;
+    load(e);
+    NavMeshAgent& a = agent(e);
+    ASSERT_TRUE(a.SetDestination(Vec3(6, 0, 0)));
+    for (int i = 0; i < 30; ++i)
+        e.frame(1.0f / 60);
+    // A dozen more in one frame, more than the crowd made for one agent has room for, each sent somewhere.
+    std::vector<NavMeshAgent*> added;
+    for (int i = 0; i < 12; ++i) {
+        GameObject& o = e.createObject("Added" + std::to_string(i));
+        o.transform().setPosition(Vec3(-8 + static_cast<float>(i % 4), 0, -8 + static_cast<float>(i / 4)));
+        added.push_back(&o.addComponent<NavMeshAgent>());
+        ASSERT_TRUE(added.back()->SetDestination(o.transform().position() + Vec3(0, 0, 14)));
+    }
+    for (int i = 0; i < 60 * 10; ++i)
+        e.frame(1.0f / 60);
+    EXPECT_LT(glm::length(a.transform().position() - Vec3(6, 0, 0)), 0.3f);
+    for (NavMeshAgent* other : added) {
+        EXPECT_TRUE(other->isOnNavMesh());
+        EXPECT_LT(glm::length(other->transform().position() - other->destination()), 1.0f) << other->destination().x;
+    }
 }
 
 TEST_F(Navigation, AnObstacleAddedInPlayIsInTheNextBuild) {
