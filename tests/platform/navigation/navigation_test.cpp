@@ -9,10 +9,15 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -490,6 +495,70 @@ TEST(NavMeshBuilder, RejectsBadInputAndSettings) {
     bad.cellSize = 0;
     EXPECT_FALSE(buildNavMesh(input, bad, out, error));
     EXPECT_TRUE(buildNavMesh(input, NavMeshSettings(), out, error)) << error;
+}
+
+TEST(NavMeshBuilder, EachPolygonListsItsLargestDetailTrianglesFirstAndKeepsThemWhole) {
+    // Rolling ground, so that polygons get detail triangles of many sizes.
+    NavMeshInput input;
+    const int n = 40;
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x) {
+            const float fx = static_cast<float>(x) * 0.5f - 10, fz = static_cast<float>(z) * 0.5f - 10;
+            input.vertices.insert(input.vertices.end(), {fx, 0.4f * std::sin(fx * 0.7f) * std::cos(fz * 0.5f), fz});
+        }
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            const int i = z * (n + 1) + x;
+            input.triangles.insert(input.triangles.end(), {i, i + n + 1, i + 1, i + 1, i + n + 1, i + n + 2});
+            input.areas.insert(input.areas.end(), {kAreaWalkable, kAreaWalkable});
+        }
+    NavMeshData data;
+    std::string error;
+    ASSERT_TRUE(buildNavMesh(input, NavMeshSettings(), data, error)) << error;
+    const NavMeshPtr mesh = createNavMesh(data, error);
+    ASSERT_TRUE(mesh) << error;
+    std::unique_ptr<dtNavMeshQuery, decltype(&dtFreeNavMeshQuery)> query(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);
+    ASSERT_TRUE(dtStatusSucceed(query->init(mesh.get(), 64)));
+    const auto area = [](const float* a, const float* b, const float* c) {
+        return std::abs((b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2])) / 2;
+    };
+    int polygons = 0, varied = 0; // the latter with detail triangles of more than one size
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh).getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p, ++polygons) {
+            const dtPoly& poly = tile->polys[p];
+            const dtPolyDetail& detail = tile->detailMeshes[p];
+            const auto vertex = [&](unsigned char k) {
+                return k < poly.vertCount ? &tile->verts[poly.verts[k] * 3]
+                                          : &tile->detailVerts[(detail.vertBase + k - poly.vertCount) * 3];
+            };
+            float polygonArea = 0, trianglesArea = 0, previous = 1e9f;
+            for (int k = 2; k < poly.vertCount; ++k)
+                polygonArea += area(&tile->verts[poly.verts[0] * 3], &tile->verts[poly.verts[k - 1] * 3],
+                                    &tile->verts[poly.verts[k] * 3]);
+            for (unsigned int k = 0; k < detail.triCount; ++k) {
+                const unsigned char* tri = &tile->detailTris[(detail.triBase + k) * 4];
+                const float* a = vertex(tri[0]);
+                const float* b = vertex(tri[1]);
+                const float* c = vertex(tri[2]);
+                const float size = area(a, b, c);
+                EXPECT_LE(size, previous) << "polygon " << p << ", triangle " << k;
+                previous = size;
+                trianglesArea += size;
+                // Inside one triangle only, a point's height is that triangle's, whatever the order.
+                const float centre[3] = {(a[0] + b[0] + c[0]) / 3, 0, (a[2] + b[2] + c[2]) / 3};
+                float height = 0;
+                const dtPolyRef ref = mesh->getPolyRefBase(tile) | static_cast<dtPolyRef>(p);
+                ASSERT_TRUE(dtStatusSucceed(query->getPolyHeight(ref, centre, &height)));
+                EXPECT_NEAR(height, (a[1] + b[1] + c[1]) / 3, 1e-4f);
+            }
+            EXPECT_NEAR(trianglesArea, polygonArea, 1e-3f * polygonArea) << "polygon " << p;
+            varied += detail.triCount > 1 && previous < trianglesArea / static_cast<float>(detail.triCount) * 0.9f;
+        }
+    }
+    EXPECT_GT(polygons, 4);
+    EXPECT_GT(varied, polygons / 4) << "too few polygons with detail triangles of several sizes to tell an order";
 }
 
 } // namespace
