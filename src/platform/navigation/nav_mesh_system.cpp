@@ -344,6 +344,7 @@ bool NavMeshSystem::place(NavMeshAgent& a) {
     applyParams(a);
     a.transform().setPosition(toVec(nearest));
     a.m_written = a.transform().position();
+    a.m_writtenChange = a.transform().lastChange();
     if (a.m_hasDestination && !a.m_stopped) requestTarget(a);
     return true;
 }
@@ -367,6 +368,7 @@ void NavMeshSystem::writeBack(NavMeshAgent& a, float dt) {
     Transform& t = a.transform();
     t.setPosition(toVec(ag->npos));
     a.m_written = t.position();
+    a.m_writtenChange = t.lastChange();
     const Vec3 v = toVec(ag->vel);
     if (v.x * v.x + v.z * v.z > 0.01f) {
         const float target = glm::degrees(std::atan2(v.x, v.z));
@@ -456,6 +458,8 @@ void NavMeshSystem::lateStep(float dt) {
         dtCrowdAgent& ag = *m_crowd->getEditableAgent(a->m_index);
         if (a->m_parked) {
             ag.active = true;
+            // Left where it was and at rest: writing it back changes nothing unless its transform moved since.
+            if (a->transform().lastChange() == a->m_writtenChange) continue;
         } else {
             const bool still = a->m_startedAtRest && atRest(ag) && toVec(ag.npos) == a->m_updateStart;
             a->m_restUpdates = still ? a->m_restUpdates + 1 : 0;

@@ -192,6 +192,22 @@ TEST_F(Navigation, AnAgentLongAtRestIsSeenByOneThatComesNearAndMovesWhenSentOff)
     }
 }
 
+TEST_F(Navigation, AnAgentLongAtRestNudgedByGameCodeIsPutBackOnTheMesh) {
+    Engine e;
+    load(e);
+    NavMeshAgent& a = agent(e);
+    for (int i = 0; i < 30; ++i)
+        e.frame(1.0f / 60);
+    const Vec3 rest = a.transform().position();
+    // Too little to place it anew, and it is left out of the crowd's update while at rest alone.
+    a.transform().setPosition(rest + Vec3(4e-4f, 0, -3e-4f));
+    e.frame(1.0f / 60);
+    EXPECT_EQ(a.transform().position(), rest);
+    for (int i = 0; i < 10; ++i)
+        e.frame(1.0f / 60);
+    EXPECT_EQ(a.transform().position(), rest);
+}
+
 TEST_F(Navigation, AnAgentSearchesRoundObstaclesOnlyWithAWallOrAnotherAgentInReach) {
     Engine e;
     load(e, R"({"name": "Open", "objects": [
