@@ -44,7 +44,7 @@ public:
     /// True while the agent stands on the mesh.
     bool isOnNavMesh() const { return m_index >= 0; }
     /// How the crowd picks its velocity: none while it heads nowhere, the two samples that decide it while
-    /// it goes at full speed with nothing within reach, else the whole search round obstacles.
+    /// it goes at full speed with nothing in its way, else the whole search round obstacles.
     enum class Avoidance { None, Direct, Full };
     Avoidance avoidance() const { return m_appliedAvoidance; }
 

@@ -208,17 +208,20 @@ TEST_F(Navigation, AnAgentLongAtRestNudgedByGameCodeIsPutBackOnTheMesh) {
     EXPECT_EQ(a.transform().position(), rest);
 }
 
+// Open floor with a wall (x = 8, z from -5 to 5), an agent at (-8, 0, 0) and another far from it at (-8, 0, 12).
+const char* kWallInTheOpen = R"({"name": "Open", "objects": [
+    {"name": "Floor", "position": [0, -0.5, 0], "components": [
+        {"type": "BoxCollider", "fields": {"size": [40, 1, 40], "navMeshArea": "Walkable"}}]},
+    {"name": "Wall", "position": [8, 1, 0], "components": [
+        {"type": "BoxCollider", "fields": {"size": [1, 2, 10], "navMeshArea": "NotWalkable"}}]},
+    {"name": "Animal", "position": [-8, 0, 0], "components": [
+        {"type": "NavMeshAgent", "fields": {"speed": 2, "acceleration": 20, "radius": 0.25}}]},
+    {"name": "Other", "position": [-8, 0, 12], "components": [
+        {"type": "NavMeshAgent", "fields": {"radius": 0.25}}]}]})";
+
 TEST_F(Navigation, AnAgentSearchesRoundObstaclesOnlyWithAWallOrAnotherAgentInReach) {
     Engine e;
-    load(e, R"({"name": "Open", "objects": [
-        {"name": "Floor", "position": [0, -0.5, 0], "components": [
-            {"type": "BoxCollider", "fields": {"size": [40, 1, 40], "navMeshArea": "Walkable"}}]},
-        {"name": "Wall", "position": [8, 1, 0], "components": [
-            {"type": "BoxCollider", "fields": {"size": [1, 2, 10], "navMeshArea": "NotWalkable"}}]},
-        {"name": "Animal", "position": [-8, 0, 0], "components": [
-            {"type": "NavMeshAgent", "fields": {"speed": 2, "acceleration": 20, "radius": 0.25}}]},
-        {"name": "Other", "position": [-8, 0, 12], "components": [
-            {"type": "NavMeshAgent", "fields": {"radius": 0.25}}]}]})");
+    load(e, kWallInTheOpen);
     NavMeshAgent& a = agent(e);
     using Avoidance = NavMeshAgent::Avoidance;
     struct Walk {
@@ -264,6 +267,38 @@ TEST_F(Navigation, AnAgentSearchesRoundObstaclesOnlyWithAWallOrAnotherAgentInRea
     a.Stop();
     e.frame(1.0f / 60);
     EXPECT_EQ(a.avoidance(), Avoidance::None);
+}
+
+TEST_F(Navigation, AnAgentAlongsideAWallSearchesOnlyWhileTheWallIsInItsWay) {
+    Engine e;
+    load(e, kWallInTheOpen);
+    NavMeshAgent& a = agent(e);
+    using Avoidance = NavMeshAgent::Avoidance;
+    ASSERT_TRUE(a.SetDestination(Vec3(6.2f, 0, -9)));
+    for (int i = 0; i < 60 * 10 && glm::length(a.transform().position() - Vec3(6.2f, 0, -9)) > 0.2f; ++i)
+        e.frame(1.0f / 60);
+    // Along the wall, a little over half a unit from the mesh's edge there and well within its speed's reach.
+    ASSERT_TRUE(a.SetDestination(Vec3(6.2f, 0, 9)));
+    int beside = 0, searched = 0;
+    for (int i = 0; i < 60 * 12 && a.transform().position().z < 8; ++i) {
+        e.frame(1.0f / 60);
+        if (std::abs(a.transform().position().z) > 4) continue;
+        ++beside;
+        searched += a.avoidance() == Avoidance::Full ? 1 : 0;
+    }
+    EXPECT_GT(beside, 200);
+    // Only in the frames the crowd gathers its walls afresh (every 0.75 of the way) or may shorten its path
+    // (every half second); with the wall in reach it would in all of them.
+    EXPECT_LE(searched, 24);
+    // Round the wall's end to its far side, the way passes the wall's corner: it searches near it.
+    ASSERT_TRUE(a.SetDestination(Vec3(9.8f, 0, 0)));
+    searched = 0;
+    int frames = 0;
+    for (; frames < 60 * 10 && glm::length(a.transform().position() - Vec3(9.8f, 0, 0)) > 0.3f; ++frames) {
+        e.frame(1.0f / 60);
+        searched += a.avoidance() == Avoidance::Full ? 1 : 0;
+    }
+    EXPECT_GT(searched, 10);
 }
 
 TEST_F(Navigation, AgentsAddedInPlayBeyondTheCrowdsRoomAreSteeredAndTheOnesUnderWayKeepGoing) {
