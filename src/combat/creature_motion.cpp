@@ -43,7 +43,7 @@ void CreatureMotion::start() {
 
 void CreatureMotion::swing(const platform::Ref<platform::Transform>& part, size_t rest, Vec3 axis, float degrees) {
     // A part already in this pose is left alone: a moved transform costs every physics sync that follows.
-    if (!part || rest >= m_rest.size() || m_applied[rest] == degrees) return;
+    if (rest >= m_rest.size() || m_applied[rest] == degrees || !part) return;
     m_applied[rest] = degrees;
     // The axis is a unit one already, which platform::angleAxis would normalise again.
     part->setLocalRotation(m_rest[rest] * glm::angleAxis(glm::radians(degrees), axis));
@@ -81,7 +81,9 @@ void CreatureMotion::lateUpdate() {
     if (params && params->consumeTrigger(m_slots.attack)) m_lungeLeft = kLungeSeconds;
     if (params && params->consumeTrigger(m_slots.death)) m_fallen = 0;
     m_lungeLeft = std::max(0.0f, m_lungeLeft - dt);
-    const float lunge = lungeAngle * std::sin(std::numbers::pi_v<float> * m_lungeLeft / kLungeSeconds);
+    // Out of a lunge the sine is of 0, which is 0.
+    const float lunge =
+        lungeAngle * (m_lungeLeft > 0 ? std::sin(std::numbers::pi_v<float> * m_lungeLeft / kLungeSeconds) : 0.0f);
     if (m_fallen >= 0) m_fallen += dt;
     const float fall = m_fallen >= 0 ? kFallRoll * std::min(1.0f, m_fallen / kFallSeconds) : 0;
     if (body && m_rest.size() > 1 && (fall != m_bodyFall || lunge != m_applied[1])) {

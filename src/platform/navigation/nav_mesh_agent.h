@@ -44,7 +44,7 @@ public:
     /// True while the agent stands on the mesh.
     bool isOnNavMesh() const { return m_index >= 0; }
     /// How the crowd picks its velocity: none while it heads nowhere, the two samples that decide it while
-    /// it goes at full speed with nothing within reach, else the whole search round obstacles.
+    /// it goes at full speed with nothing in its way, else the whole search round obstacles.
     enum class Avoidance { None, Direct, Full };
     Avoidance avoidance() const { return m_appliedAvoidance; }
 
@@ -59,7 +59,8 @@ private:
     bool m_hasDestination = false;
     bool m_stopped = false;
     bool m_registered = false;
-    Vec3 m_written{0}; ///< position last written to the transform
+    Vec3 m_written{0};            ///< position last written to the transform
+    uint64_t m_writtenChange = 0; ///< the transform's lastChange() right after that write
     float m_appliedSpeed = -1, m_appliedAcceleration = -1, m_appliedRadius = -1, m_appliedHeight = -1;
     Avoidance m_appliedAvoidance = Avoidance::None; ///< as the crowd has it
     Avoidance m_avoidance = Avoidance::None;        ///< as last decided before a crowd update

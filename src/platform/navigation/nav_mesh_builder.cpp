@@ -6,14 +6,16 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace platform::navigation {
 
 namespace {
 
-constexpr uint64_t kFormatVersion = 3;
+constexpr uint64_t kFormatVersion = 4;
 constexpr unsigned short kWalkFlag = 1;
 
 uint64_t fnv(const void* data, size_t size, uint64_t h) {
@@ -58,6 +60,34 @@ struct DetailMesh {
     rcPolyMeshDetail* p = rcAllocPolyMeshDetail();
     ~DetailMesh() { rcFreePolyMeshDetail(p); }
 };
+
+// A height query on a polygon tries its detail triangles in order and stops at the first that holds the
+// point, so each polygon lists its largest triangles, where points mostly fall, first.
+void largestTrianglesFirst(rcPolyMeshDetail& dmesh) {
+    struct Triangle {
+        float area;
+        std::array<unsigned char, 4> corners; ///< its three vertices in the polygon's detail, then its edge flags
+    };
+    std::vector<Triangle> sorted;
+    for (int m = 0; m < dmesh.nmeshes; ++m) {
+        const unsigned int* mesh = &dmesh.meshes[m * 4];
+        const float* verts = &dmesh.verts[mesh[0] * 3];
+        unsigned char* tris = &dmesh.tris[mesh[2] * 4];
+        sorted.clear();
+        for (unsigned int t = 0; t < mesh[3]; ++t) {
+            Triangle tri{0, {tris[t * 4], tris[t * 4 + 1], tris[t * 4 + 2], tris[t * 4 + 3]}};
+            const float* a = &verts[tri.corners[0] * 3];
+            const float* b = &verts[tri.corners[1] * 3];
+            const float* c = &verts[tri.corners[2] * 3];
+            tri.area = std::abs((b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2]));
+            sorted.push_back(tri);
+        }
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const Triangle& x, const Triangle& y) { return x.area > y.area; });
+        for (size_t t = 0; t < sorted.size(); ++t)
+            std::memcpy(&tris[t * 4], sorted[t].corners.data(), 4);
+    }
+}
 
 struct TileInput {
     std::vector<int> triangles; // indices into the shared vertices
@@ -110,6 +140,7 @@ bool buildTile(rcContext& ctx, const rcConfig& base, const float* tileMin, const
         return false;
     }
     if (pmesh.p->npolys == 0) return true;
+    largestTrianglesFirst(*dmesh.p);
     if (pmesh.p->nverts >= 0xffff) {
         error = "a navigation tile has too many vertices; use a smaller tile size";
         return false;

@@ -39,6 +39,17 @@ float moveTowardsAngle(float current, float target, float maxDelta) {
 // The crowd's neighbour search takes at most this many agents from its grid cells, whatever their distance.
 constexpr int kGridQueryItems = 32;
 
+// The crowd's update walks every slot it has, used or not, a few times a frame, so it is made for the
+// agents there are: at least this many slots, doubled until all fit.
+constexpr int kMinCrowdCapacity = 8;
+
+int crowdCapacity(size_t agents, int capacity) {
+    capacity = std::max(capacity, kMinCrowdCapacity);
+    while (static_cast<size_t>(capacity) < agents)
+        capacity *= 2;
+    return capacity;
+}
+
 bool isZero(const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; }
 
 // Standing with nowhere to go: the crowd's update moves such an agent only when another pushes it.
@@ -48,7 +59,7 @@ bool atRest(const dtCrowdAgent& ag) {
 }
 
 // The crowd's avoidance parameters every agent samples with, and the two-sample ones (see
-// directAvoidanceParams) an agent with nothing in reach of its velocities is given instead.
+// directAvoidanceParams) an agent with nothing in the way is given instead.
 constexpr int kAvoidanceSlot = 3;
 constexpr int kDirectAvoidanceSlot = 4;
 
@@ -56,18 +67,58 @@ constexpr int kDirectAvoidanceSlot = 4;
 // only along one second of such a velocity; this covers that and the rounding of the distances.
 constexpr float kSampleReachSlack = 0.01f;
 
-// True when the crowd's update keeps the walls the agent's boundary holds now and the agent stands in
-// front of none of them within `reach`. The update gathers them afresh once the agent has gone a quarter
-// of its query range from where they were gathered, and after a new path. The mesh never changes under
-// a crowd (a build makes a new one), so the boundary's polygons stay valid.
-bool keepsNoWallWithin(const dtCrowdAgent& ag, float reach) {
+// True when the crowd's update keeps the walls the agent's boundary holds now. It gathers them afresh once
+// the agent has gone a quarter of its query range from where they were gathered, and after a new path.
+// The mesh never changes under a crowd (a build makes a new one), so the boundary's polygons stay valid.
+bool keepsWalls(const dtCrowdAgent& ag) {
     const float regather = ag.params.collisionQueryRange * 0.25f;
-    if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > regather * regather) return false;
+    return dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) <= regather * regather;
+}
+
+// The avoidance takes only the walls of the boundary that the agent stands in front of.
+bool faces(const dtCrowdAgent& ag, const float* wall) { return dtTriArea2D(ag.npos, wall, wall + 3) >= 0; }
+
+// True when the agent stands in front of no wall of its boundary within `reach`.
+bool noWallWithin(const dtCrowdAgent& ag, float reach) {
     float t = 0;
     for (int i = 0; i < ag.boundary.getSegmentCount(); ++i) {
         const float* s = ag.boundary.getSegment(i);
-        // The avoidance takes only the walls the agent stands in front of.
-        if (dtTriArea2D(ag.npos, s, s + 3) >= 0 && dtDistancePtSegSqr2D(ag.npos, s, s + 3, t) <= reach * reach)
+        if (faces(ag, s) && dtDistancePtSegSqr2D(ag.npos, s, s + 3, t) <= reach * reach) return false;
+    }
+    return true;
+}
+
+// A way that keeps this far from a wall is clear of it in the avoidance's tests, whatever their rounding:
+// they take a wall within a hundredth as touched.
+constexpr float kWayClearance = 0.02f;
+
+// True when the way along `vel` for one second keeps kWayClearance from every wall the agent faces.
+bool clearAhead(const dtCrowdAgent& ag, const float* vel) {
+    const float length = std::sqrt(vel[0] * vel[0] + vel[2] * vel[2]);
+    if (!(length > 0)) return false;
+    const float along[2] = {vel[0] / length, vel[2] / length};
+    const float* from = ag.npos;
+    const float to[3] = {from[0] + vel[0], from[1], from[2] + vel[2]};
+    const float m = kWayClearance;
+    float t = 0, u = 0;
+    for (int i = 0; i < ag.boundary.getSegmentCount(); ++i) {
+        const float* p = ag.boundary.getSegment(i);
+        const float* q = p + 3;
+        if (!faces(ag, p)) continue;
+        // Most walls lie wholly to one side of the way's line, or wholly behind or beyond the way.
+        float a[2], c[2]; // each end's distance along the way from the agent, and across it
+        for (int e = 0; e < 2; ++e) {
+            const float dx = p[e * 3] - from[0], dz = p[e * 3 + 2] - from[2];
+            a[e] = dx * along[0] + dz * along[1];
+            c[e] = dx * along[1] - dz * along[0];
+        }
+        if ((c[0] > m && c[1] > m) || (c[0] < -m && c[1] < -m) || (a[0] < -m && a[1] < -m) ||
+            (a[0] > length + m && a[1] > length + m))
+            continue;
+        // Else the two segments neither cross nor come within the clearance at an end.
+        if (dtIntersectSegSeg2D(from, to, p, q, t, u) && t >= 0 && t <= 1 && u >= 0 && u <= 1) return false;
+        if (dtDistancePtSegSqr2D(from, p, q, t) <= m * m || dtDistancePtSegSqr2D(to, p, q, t) <= m * m ||
+            dtDistancePtSegSqr2D(p, from, to, t) <= m * m || dtDistancePtSegSqr2D(q, from, to, t) <= m * m)
             return false;
     }
     return true;
@@ -81,6 +132,10 @@ bool cruising(const dtCrowdAgent& ag) {
     return ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getLastPoly() == ag.targetRef &&
            dtVdist2DSqr(ag.npos, ag.corridor.getTarget()) > slowing * slowing;
 }
+
+// The crowd shortens an agent's corridor through the polygons around it this often, which can move the
+// corners it steers by. [Units: s]
+constexpr float kTopologyOptimizationSeconds = 0.5f;
 
 // Appends a source's triangles; walkable ones face up whatever their winding.
 void appendSource(NavMeshInput& input, const physics::TriangleSoup& soup, physics::NavMeshArea area) {
@@ -126,14 +181,42 @@ void NavMeshSystem::setSettings(const NavMeshSettings& settings) {
 dtObstacleAvoidanceParams directAvoidanceParams(const dtObstacleAvoidanceParams& full) {
     // An agent sent along its path at full speed wants its speed along its heading; the sampling's first
     // ring, aligned with that heading, tries exactly that velocity (its share of the desired one plus the
-    // ring's radius), and with no other agent and no wall in reach of any velocity tried that sample has
-    // the least penalty there is, the weighted distances from the desired and the current velocity: every
-    // later sample and finer ring keeps it. Sampling only it and the zero sample gives the same velocity.
+    // ring's radius). With no other agent in reach, and no wall in the way of that velocity (the only one
+    // that must be clear), that sample has the least penalty there is, the weighted distances from the
+    // desired and the current velocity, and the least time-to-impact penalty: every later sample and finer
+    // ring keeps it. Sampling only it and the zero sample gives the same velocity.
     dtObstacleAvoidanceParams direct = full;
     direct.adaptiveDivs = 1;
     direct.adaptiveRings = 1;
     direct.adaptiveDepth = 1;
     return direct;
+}
+
+bool cruisingVelocity(dtCrowdAgent& ag, float dt, dtNavMeshQuery& query, const dtQueryFilter& filter, float* vel) {
+    if (!cruising(ag)) return false;
+    if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) && ag.topologyOptTime + dt >= kTopologyOptimizationSeconds)
+        return false;
+    // The corners the update finds, from the same corridor and position.
+    float corners[DT_CROWDAGENT_MAX_CORNERS * 3];
+    unsigned char flags[DT_CROWDAGENT_MAX_CORNERS];
+    dtPolyRef polys[DT_CROWDAGENT_MAX_CORNERS];
+    const int n = ag.corridor.findCorners(corners, flags, polys, DT_CROWDAGENT_MAX_CORNERS, &query, &filter);
+    if (n == 0) return false;
+    for (int i = 0; i < n; ++i)
+        if (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) return false;
+    // Towards the first corner, turned early towards the next by half the first's distance.
+    const float* next = &corners[std::min(1, n - 1) * 3];
+    float first[3] = {corners[0] - ag.npos[0], 0, corners[2] - ag.npos[2]};
+    float second[3] = {next[0] - ag.npos[0], 0, next[2] - ag.npos[2]};
+    const float length = dtVlen(first);
+    const float secondLength = dtVlen(second);
+    if (secondLength > 0.001f) dtVscale(second, second, 1.0f / secondLength);
+    vel[0] = first[0] - second[0] * length * 0.5f;
+    vel[1] = 0;
+    vel[2] = first[2] - second[2] * length * 0.5f;
+    dtVnormalize(vel);
+    dtVscale(vel, vel, ag.params.maxSpeed);
+    return true;
 }
 
 // [SECTION] building
@@ -224,7 +307,7 @@ void NavMeshSystem::build() {
         m_query.reset();
         return;
     }
-    resetCrowd(std::max(m_capacity, 64));
+    resetCrowd(crowdCapacity(m_agents.size(), m_capacity));
 }
 
 void NavMeshSystem::resetCrowd(int capacity) {
@@ -333,6 +416,7 @@ bool NavMeshSystem::place(NavMeshAgent& a) {
     applyParams(a);
     a.transform().setPosition(toVec(nearest));
     a.m_written = a.transform().position();
+    a.m_writtenChange = a.transform().lastChange();
     if (a.m_hasDestination && !a.m_stopped) requestTarget(a);
     return true;
 }
@@ -356,6 +440,7 @@ void NavMeshSystem::writeBack(NavMeshAgent& a, float dt) {
     Transform& t = a.transform();
     t.setPosition(toVec(ag->npos));
     a.m_written = t.position();
+    a.m_writtenChange = t.lastChange();
     const Vec3 v = toVec(ag->vel);
     if (v.x * v.x + v.z * v.z > 0.01f) {
         const float target = glm::degrees(std::atan2(v.x, v.z));
@@ -411,9 +496,13 @@ void NavMeshSystem::prepareUpdate(float dt) {
                              a->radius == a->m_appliedRadius && a->height == a->m_appliedHeight;
         const float reach = std::max(ag.desiredSpeed, ag.params.maxSpeed) + kSampleReachSlack;
         using Avoidance = NavMeshAgent::Avoidance;
-        a->m_avoidance = !heading                                                           ? Avoidance::None
-                         : settled && alone && cruising(ag) && keepsNoWallWithin(ag, reach) ? Avoidance::Direct
-                                                                                            : Avoidance::Full;
+        // With walls in reach, the one velocity that decides the search must keep clear of them.
+        float ahead[3];
+        const bool direct = settled && alone && cruising(ag) && keepsWalls(ag) &&
+                            (noWallWithin(ag, reach) || (cruisingVelocity(*m_crowd->getEditableAgent(a->m_index), dt,
+                                                                          *m_query, *m_crowd->getFilter(0), ahead) &&
+                                                         clearAhead(ag, ahead)));
+        a->m_avoidance = !heading ? Avoidance::None : direct ? Avoidance::Direct : Avoidance::Full;
         applyParams(*a);
         a->m_parked = mayPark && alone;
     }
@@ -429,10 +518,8 @@ void NavMeshSystem::lateStep(float dt) {
     ensureBuilt();
     if (!m_crowd || m_agents.empty()) return;
     if (static_cast<int>(m_agents.size()) > m_capacity) {
-        int capacity = m_capacity;
-        while (capacity < static_cast<int>(m_agents.size()))
-            capacity *= 2;
-        resetCrowd(capacity);
+        // A larger crowd places every agent anew, each heading for its destination again.
+        resetCrowd(crowdCapacity(m_agents.size(), m_capacity));
         if (!m_crowd) return;
     }
     for (NavMeshAgent* a : m_agents) {
@@ -447,6 +534,8 @@ void NavMeshSystem::lateStep(float dt) {
         dtCrowdAgent& ag = *m_crowd->getEditableAgent(a->m_index);
         if (a->m_parked) {
             ag.active = true;
+            // Left where it was and at rest: writing it back changes nothing unless its transform moved since.
+            if (a->transform().lastChange() == a->m_writtenChange) continue;
         } else {
             const bool still = a->m_startedAtRest && atRest(ag) && toVec(ag.npos) == a->m_updateStart;
             a->m_restUpdates = still ? a->m_restUpdates + 1 : 0;

@@ -20,6 +20,7 @@
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
+struct dtCrowdAgent;
 struct dtObstacleAvoidanceParams;
 
 namespace platform::navigation {
@@ -28,9 +29,15 @@ class NavMeshAgent;
 class NavMeshTerrain;
 
 /// The crowd's avoidance sampling cut to the two samples that decide it for an agent going along its path
-/// at full speed with no other agent and no wall within reach of its velocities: the same velocity, for
-/// a fraction of the work.
+/// at full speed with no other agent within reach and no wall in the way of its desired velocity: the same
+/// velocity, for a fraction of the work.
 dtObstacleAvoidanceParams directAvoidanceParams(const dtObstacleAvoidanceParams& full);
+
+/// The desired velocity the crowd's next update of `dt` gives an agent it steers along its present path at
+/// full speed, found as that update finds it; false when the agent is slowing or waits for a path, or the
+/// update may change its path before it steers.
+bool cruisingVelocity(dtCrowdAgent& agent, float dt, dtNavMeshQuery& query, const dtQueryFilter& filter,
+                      float* velocity);
 
 /// What the last build did.
 struct NavMeshBuildInfo {

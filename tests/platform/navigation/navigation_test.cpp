@@ -9,11 +9,17 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -186,17 +192,36 @@ TEST_F(Navigation, AnAgentLongAtRestIsSeenByOneThatComesNearAndMovesWhenSentOff)
     }
 }
 
+TEST_F(Navigation, AnAgentLongAtRestNudgedByGameCodeIsPutBackOnTheMesh) {
+    Engine e;
+    load(e);
+    NavMeshAgent& a = agent(e);
+    for (int i = 0; i < 30; ++i)
+        e.frame(1.0f / 60);
+    const Vec3 rest = a.transform().position();
+    // Too little to place it anew, and it is left out of the crowd's update while at rest alone.
+    a.transform().setPosition(rest + Vec3(4e-4f, 0, -3e-4f));
+    e.frame(1.0f / 60);
+    EXPECT_EQ(a.transform().position(), rest);
+    for (int i = 0; i < 10; ++i)
+        e.frame(1.0f / 60);
+    EXPECT_EQ(a.transform().position(), rest);
+}
+
+// Open floor with a wall (x = 8, z from -5 to 5), an agent at (-8, 0, 0) and another far from it at (-8, 0, 12).
+const char* kWallInTheOpen = R"({"name": "Open", "objects": [
+    {"name": "Floor", "position": [0, -0.5, 0], "components": [
+        {"type": "BoxCollider", "fields": {"size": [40, 1, 40], "navMeshArea": "Walkable"}}]},
+    {"name": "Wall", "position": [8, 1, 0], "components": [
+        {"type": "BoxCollider", "fields": {"size": [1, 2, 10], "navMeshArea": "NotWalkable"}}]},
+    {"name": "Animal", "position": [-8, 0, 0], "components": [
+        {"type": "NavMeshAgent", "fields": {"speed": 2, "acceleration": 20, "radius": 0.25}}]},
+    {"name": "Other", "position": [-8, 0, 12], "components": [
+        {"type": "NavMeshAgent", "fields": {"radius": 0.25}}]}]})";
+
 TEST_F(Navigation, AnAgentSearchesRoundObstaclesOnlyWithAWallOrAnotherAgentInReach) {
     Engine e;
-    load(e, R"({"name": "Open", "objects": [
-        {"name": "Floor", "position": [0, -0.5, 0], "components": [
-            {"type": "BoxCollider", "fields": {"size": [40, 1, 40], "navMeshArea": "Walkable"}}]},
-        {"name": "Wall", "position": [8, 1, 0], "components": [
-            {"type": "BoxCollider", "fields": {"size": [1, 2, 10], "navMeshArea": "NotWalkable"}}]},
-        {"name": "Animal", "position": [-8, 0, 0], "components": [
-            {"type": "NavMeshAgent", "fields": {"speed": 2, "acceleration": 20, "radius": 0.25}}]},
-        {"name": "Other", "position": [-8, 0, 12], "components": [
-            {"type": "NavMeshAgent", "fields": {"radius": 0.25}}]}]})");
+    load(e, kWallInTheOpen);
     NavMeshAgent& a = agent(e);
     using Avoidance = NavMeshAgent::Avoidance;
     struct Walk {
@@ -242,6 +267,62 @@ TEST_F(Navigation, AnAgentSearchesRoundObstaclesOnlyWithAWallOrAnotherAgentInRea
     a.Stop();
     e.frame(1.0f / 60);
     EXPECT_EQ(a.avoidance(), Avoidance::None);
+}
+
+TEST_F(Navigation, AnAgentAlongsideAWallSearchesOnlyWhileTheWallIsInItsWay) {
+    Engine e;
+    load(e, kWallInTheOpen);
+    NavMeshAgent& a = agent(e);
+    using Avoidance = NavMeshAgent::Avoidance;
+    ASSERT_TRUE(a.SetDestination(Vec3(6.2f, 0, -9)));
+    for (int i = 0; i < 60 * 10 && glm::length(a.transform().position() - Vec3(6.2f, 0, -9)) > 0.2f; ++i)
+        e.frame(1.0f / 60);
+    // Along the wall, a little over half a unit from the mesh's edge there and well within its speed's reach.
+    ASSERT_TRUE(a.SetDestination(Vec3(6.2f, 0, 9)));
+    int beside = 0, searched = 0;
+    for (int i = 0; i < 60 * 12 && a.transform().position().z < 8; ++i) {
+        e.frame(1.0f / 60);
+        if (std::abs(a.transform().position().z) > 4) continue;
+        ++beside;
+        searched += a.avoidance() == Avoidance::Full ? 1 : 0;
+    }
+    EXPECT_GT(beside, 200);
+    // Only in the frames the crowd gathers its walls afresh (every 0.75 of the way) or may shorten its path
+    // (every half second); with the wall in reach it would in all of them.
+    EXPECT_LE(searched, 24);
+    // Round the wall's end to its far side, the way passes the wall's corner: it searches near it.
+    ASSERT_TRUE(a.SetDestination(Vec3(9.8f, 0, 0)));
+    searched = 0;
+    int frames = 0;
+    for (; frames < 60 * 10 && glm::length(a.transform().position() - Vec3(9.8f, 0, 0)) > 0.3f; ++frames) {
+        e.frame(1.0f / 60);
+        searched += a.avoidance() == Avoidance::Full ? 1 : 0;
+    }
+    EXPECT_GT(searched, 10);
+}
+
+TEST_F(Navigation, AgentsAddedInPlayBeyondTheCrowdsRoomAreSteeredAndTheOnesUnderWayKeepGoing) {
+    Engine e;
+    load(e);
+    NavMeshAgent& a = agent(e);
+    ASSERT_TRUE(a.SetDestination(Vec3(6, 0, 0)));
+    for (int i = 0; i < 30; ++i)
+        e.frame(1.0f / 60);
+    // A dozen more in one frame, more than the crowd made for one agent has room for, each sent somewhere.
+    std::vector<NavMeshAgent*> added;
+    for (int i = 0; i < 12; ++i) {
+        GameObject& o = e.createObject("Added" + std::to_string(i));
+        o.transform().setPosition(Vec3(-8 + static_cast<float>(i % 4), 0, -8 + static_cast<float>(i / 4)));
+        added.push_back(&o.addComponent<NavMeshAgent>());
+        ASSERT_TRUE(added.back()->SetDestination(o.transform().position() + Vec3(0, 0, 14)));
+    }
+    for (int i = 0; i < 60 * 10; ++i)
+        e.frame(1.0f / 60);
+    EXPECT_LT(glm::length(a.transform().position() - Vec3(6, 0, 0)), 0.3f);
+    for (NavMeshAgent* other : added) {
+        EXPECT_TRUE(other->isOnNavMesh());
+        EXPECT_LT(glm::length(other->transform().position() - other->destination()), 1.0f) << other->destination().x;
+    }
 }
 
 TEST_F(Navigation, AnObstacleAddedInPlayIsInTheNextBuild) {
@@ -465,6 +546,70 @@ TEST(NavMeshBuilder, RejectsBadInputAndSettings) {
     bad.cellSize = 0;
     EXPECT_FALSE(buildNavMesh(input, bad, out, error));
     EXPECT_TRUE(buildNavMesh(input, NavMeshSettings(), out, error)) << error;
+}
+
+TEST(NavMeshBuilder, EachPolygonListsItsLargestDetailTrianglesFirstAndKeepsThemWhole) {
+    // Rolling ground, so that polygons get detail triangles of many sizes.
+    NavMeshInput input;
+    const int n = 40;
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x) {
+            const float fx = static_cast<float>(x) * 0.5f - 10, fz = static_cast<float>(z) * 0.5f - 10;
+            input.vertices.insert(input.vertices.end(), {fx, 0.4f * std::sin(fx * 0.7f) * std::cos(fz * 0.5f), fz});
+        }
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            const int i = z * (n + 1) + x;
+            input.triangles.insert(input.triangles.end(), {i, i + n + 1, i + 1, i + 1, i + n + 1, i + n + 2});
+            input.areas.insert(input.areas.end(), {kAreaWalkable, kAreaWalkable});
+        }
+    NavMeshData data;
+    std::string error;
+    ASSERT_TRUE(buildNavMesh(input, NavMeshSettings(), data, error)) << error;
+    const NavMeshPtr mesh = createNavMesh(data, error);
+    ASSERT_TRUE(mesh) << error;
+    std::unique_ptr<dtNavMeshQuery, decltype(&dtFreeNavMeshQuery)> query(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);
+    ASSERT_TRUE(dtStatusSucceed(query->init(mesh.get(), 64)));
+    const auto area = [](const float* a, const float* b, const float* c) {
+        return std::abs((b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2])) / 2;
+    };
+    int polygons = 0, varied = 0; // the latter with detail triangles of more than one size
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh).getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p, ++polygons) {
+            const dtPoly& poly = tile->polys[p];
+            const dtPolyDetail& detail = tile->detailMeshes[p];
+            const auto vertex = [&](unsigned char k) {
+                return k < poly.vertCount ? &tile->verts[poly.verts[k] * 3]
+                                          : &tile->detailVerts[(detail.vertBase + k - poly.vertCount) * 3];
+            };
+            float polygonArea = 0, trianglesArea = 0, previous = 1e9f;
+            for (int k = 2; k < poly.vertCount; ++k)
+                polygonArea += area(&tile->verts[poly.verts[0] * 3], &tile->verts[poly.verts[k - 1] * 3],
+                                    &tile->verts[poly.verts[k] * 3]);
+            for (unsigned int k = 0; k < detail.triCount; ++k) {
+                const unsigned char* tri = &tile->detailTris[(detail.triBase + k) * 4];
+                const float* a = vertex(tri[0]);
+                const float* b = vertex(tri[1]);
+                const float* c = vertex(tri[2]);
+                const float size = area(a, b, c);
+                EXPECT_LE(size, previous) << "polygon " << p << ", triangle " << k;
+                previous = size;
+                trianglesArea += size;
+                // Inside one triangle only, a point's height is that triangle's, whatever the order.
+                const float centre[3] = {(a[0] + b[0] + c[0]) / 3, 0, (a[2] + b[2] + c[2]) / 3};
+                float height = 0;
+                const dtPolyRef ref = mesh->getPolyRefBase(tile) | static_cast<dtPolyRef>(p);
+                ASSERT_TRUE(dtStatusSucceed(query->getPolyHeight(ref, centre, &height)));
+                EXPECT_NEAR(height, (a[1] + b[1] + c[1]) / 3, 1e-4f);
+            }
+            EXPECT_NEAR(trianglesArea, polygonArea, 1e-3f * polygonArea) << "polygon " << p;
+            varied += detail.triCount > 1 && previous < trianglesArea / static_cast<float>(detail.triCount) * 0.9f;
+        }
+    }
+    EXPECT_GT(polygons, 4);
+    EXPECT_GT(varied, polygons / 4) << "too few polygons with detail triangles of several sizes to tell an order";
 }
 
 } // namespace
