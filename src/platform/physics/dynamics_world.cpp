@@ -112,7 +112,7 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
             body->saveKinematicState(timeStep);
             continue;
         }
-        m_owed.push_back({body, body->getInterpolationWorldTransform(), body->getWorldTransform(), timeStep});
+        m_owed.emplace_back(body, body->getInterpolationWorldTransform(), body->getWorldTransform(), timeStep);
         body->setInterpolationWorldTransform(body->getWorldTransform());
     }
 }
@@ -143,8 +143,10 @@ void DynamicsWorld::settleVelocities(const btRigidBody& body) {
 
 void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
     // Only a pair with a body the simulation moves is solved (Bullet's needsResponse).
-    for (int i = 0; !m_owed.empty() && i < m_dispatcher1->getNumManifolds(); ++i) {
-        const btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+    btPersistentManifold* const* manifolds = m_dispatcher1->getInternalManifoldPointer();
+    const int count = m_dispatcher1->getNumManifolds();
+    for (int i = 0; !m_owed.empty() && i < count; ++i) {
+        const btPersistentManifold* m = manifolds[i];
         if (m->getBody0()->isStaticOrKinematicObject() && m->getBody1()->isStaticOrKinematicObject()) continue;
         settleObject(m->getBody0());
         settleObject(m->getBody1());

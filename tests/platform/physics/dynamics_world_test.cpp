@@ -82,10 +82,11 @@ template <class World> struct Scene {
         world.addRigidBody(body.get());
         bodies.push_back(std::move(body));
     }
-    /// Moves the kinematic objects a little, as game code does, and refreshes their bounds.
+    /// Moves the kinematic objects a little, as game code does (the body turning as it goes), and refreshes
+    /// their bounds.
     void moveKinematics(int step) {
         const float t = static_cast<float>(step) * 0.05f;
-        pusher->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(t, 0.5f, 3)));
+        pusher->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), t * 0.5f), btVector3(t, 0.5f, 3)));
         world.updateSingleAabb(pusher.get());
         sweeper->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(5, 0.4f, 8 - t)));
         if (sweeper->getBroadphaseHandle()) world.updateSingleAabb(sweeper.get());
