@@ -1,10 +1,11 @@
 #include "platform/physics/dynamics_world.h"
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace platform::physics {
 
@@ -12,10 +13,6 @@ namespace {
 
 // A plain collision object that is not kinematic stays out of every island.
 bool resting(const btCollisionObject& object) { return !btRigidBody::upcast(&object) && !object.isKinematicObject(); }
-
-// Bit for bit, as Bullet's velocities follow from the bits; the rows' unused fourth values are compared
-// too, which only makes bases that hold the same rotation count as different now and then.
-bool sameBasis(const btMatrix3x3& a, const btMatrix3x3& b) { return std::memcmp(&a, &b, sizeof(btMatrix3x3)) == 0; }
 
 } // namespace
 
@@ -27,8 +24,7 @@ public:
 
     void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override {
         int index = 0;
-        for (const Moving& moving : m_world.movingObjects()) {
-            btCollisionObject* object = moving.object;
+        for (btCollisionObject* object : m_world.movingObjects()) {
             if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
             object->setCompanionId(-1);
             object->setHitFraction(1);
@@ -39,8 +35,7 @@ public:
 
     void storeIslandActivationState(btCollisionWorld*) override {
         int index = 0;
-        for (const Moving& moving : m_world.movingObjects()) {
-            btCollisionObject* object = moving.object;
+        for (btCollisionObject* object : m_world.movingObjects()) {
             if (object->isStaticOrKinematicObject()) {
                 object->setIslandTag(-1);
                 object->setCompanionId(-2);
@@ -99,48 +94,74 @@ void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
 }
 
 void DynamicsWorld::updateAabbs() {
-    for (const Moving& moving : movingObjects())
-        if (!moving.object->isStaticOrKinematicObject() && moving.object->isActive()) updateSingleAabb(moving.object);
+    for (btCollisionObject* object : movingObjects())
+        if (!object->isStaticOrKinematicObject() && object->isActive()) updateSingleAabb(object);
 }
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    // This step makes the last step's velocities anew, except for a body it leaves alone or that may fall
+    // asleep by its velocities (no longer kinematic, asleep, or allowed to sleep): it keeps them, made now.
+    for (const Owed& owed : m_owed)
+        if (!owed.body->isKinematicObject() || owed.body->getActivationState() != DISABLE_DEACTIVATION) settle(owed);
+    m_owed.clear();
     // Kinematic bodies carry the static flag too (they have no mass), so only the bodies are walked.
-    for (Moving& moving : movingObjects()) {
-        btRigidBody* body = btRigidBody::upcast(moving.object);
-        if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-            saveKinematicBody(*body, moving, timeStep);
+    for (btCollisionObject* object : movingObjects()) {
+        btRigidBody* body = btRigidBody::upcast(object);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        if (timeStep == 0 || body->getMotionState() || body->getActivationState() != DISABLE_DEACTIVATION) {
+            body->saveKinematicState(timeStep);
+            continue;
+        }
+        m_owed.emplace_back(body, body->getInterpolationWorldTransform(), body->getWorldTransform(), timeStep);
+        body->setInterpolationWorldTransform(body->getWorldTransform());
     }
 }
 
-void DynamicsWorld::saveKinematicBody(btRigidBody& body, Moving& moving, btScalar timeStep) {
-    const btTransform& from = body.getInterpolationWorldTransform();
-    const btTransform& to = body.getWorldTransform();
-    // Bullet's angular velocity takes a matrix inverse and an arc cosine, and it is not zero for an
-    // unturned basis (the basis times its inverse is the identity only to rounding).
-    if (timeStep == 0 || body.getMotionState() || !sameBasis(from.getBasis(), to.getBasis())) {
-        body.saveKinematicState(timeStep);
-        return;
-    }
-    if (moving.stillStep != timeStep || !sameBasis(moving.stillBasis, to.getBasis())) {
-        body.saveKinematicState(timeStep);
-        moving.stillBasis = to.getBasis();
-        moving.stillStep = timeStep;
-        moving.stillSpin = body.getAngularVelocity();
-        return;
-    }
-    // The linear velocity as Bullet works it out.
-    const btVector3 linear = (to.getOrigin() - from.getOrigin()) / timeStep;
-    body.setLinearVelocity(linear);
-    body.setAngularVelocity(moving.stillSpin);
-    body.setInterpolationLinearVelocity(linear);
-    body.setInterpolationAngularVelocity(moving.stillSpin);
-    body.setInterpolationWorldTransform(to);
+void DynamicsWorld::settle(const Owed& owed) {
+    // Bullet's own computation, on the poses the step saw: the body may have moved since.
+    btRigidBody& body = *owed.body;
+    const btTransform now = body.getWorldTransform();
+    body.setInterpolationWorldTransform(owed.from);
+    body.setWorldTransform(owed.to);
+    body.saveKinematicState(owed.step);
+    body.setWorldTransform(now);
 }
 
-std::vector<DynamicsWorld::Moving>& DynamicsWorld::movingObjects() {
+void DynamicsWorld::settleObject(const btCollisionObject* object) {
+    for (size_t i = 0; i < m_owed.size(); ++i)
+        if (m_owed[i].body == object) {
+            settle(m_owed[i]);
+            m_owed[i] = m_owed.back();
+            m_owed.pop_back();
+            return;
+        }
+}
+
+void DynamicsWorld::settleVelocities(const btRigidBody& body) {
+    if (!m_owed.empty()) settleObject(&body);
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    // Only a pair with a body the simulation moves is solved (Bullet's needsResponse).
+    btPersistentManifold* const* manifolds = m_dispatcher1->getInternalManifoldPointer();
+    const int count = m_dispatcher1->getNumManifolds();
+    for (int i = 0; !m_owed.empty() && i < count; ++i) {
+        const btPersistentManifold* m = manifolds[i];
+        if (m->getBody0()->isStaticOrKinematicObject() && m->getBody1()->isStaticOrKinematicObject()) continue;
+        settleObject(m->getBody0());
+        settleObject(m->getBody1());
+    }
+    for (int i = 0; !m_owed.empty() && i < getNumConstraints(); ++i) {
+        settleObject(&getConstraint(i)->getRigidBodyA());
+        settleObject(&getConstraint(i)->getRigidBodyB());
+    }
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+}
+
+std::vector<btCollisionObject*>& DynamicsWorld::movingObjects() {
     if (!m_movingInOrder) {
-        std::sort(m_moving.begin(), m_moving.end(), [](const Moving& a, const Moving& b) {
-            return a.object->getWorldArrayIndex() < b.object->getWorldArrayIndex();
+        std::sort(m_moving.begin(), m_moving.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
         });
         m_movingInOrder = true;
     }
@@ -156,14 +177,15 @@ void DynamicsWorld::track(btCollisionObject* object) {
         return;
     }
     // Added last to the world's array, so the order stands; a second add of the same object is ignored.
-    if (std::none_of(m_moving.begin(), m_moving.end(), [&](const Moving& m) { return m.object == object; }))
-        m_moving.emplace_back(object);
+    if (std::find(m_moving.begin(), m_moving.end(), object) == m_moving.end()) m_moving.push_back(object);
 }
 
 void DynamicsWorld::forget(btCollisionObject* object) {
     // Bullet fills the gap of a removed object with its last one, whatever the removed object was.
     if (object->getWorldArrayIndex() < 0) return;
-    std::erase_if(m_moving, [&](const Moving& m) { return m.object == object; });
+    // A body keeps the velocities of its last step out of the world: they are made before it leaves.
+    settleObject(object);
+    std::erase(m_moving, object);
     m_movingInOrder = false;
 }
 

@@ -14,7 +14,8 @@ namespace platform::physics {
 /// Steps exactly as btDiscreteDynamicsWorld does. Plain collision objects that are neither kinematic
 /// nor bodies (colliders moved by their transforms) are set up once as Bullet's step would set them, and
 /// the step's bookkeeping walks only the other objects, in the order of the world's object array. Such
-/// an object's collision flags must not change while it is in the world.
+/// an object's collision flags must not change while it is in the world. A kinematic body's velocities
+/// are read through settleVelocities() (see saveKinematicState).
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -31,33 +32,38 @@ public:
     /// sleep. Here only the bodies the simulation moves are refreshed: whatever game code moves gets new
     /// bounds when PhysicsWorld syncs it.
     void updateAabbs() override;
-    /// Bullet's velocities of each kinematic body from its move over the step. A body that moved without
-    /// turning is given the angular velocity Bullet worked out the last time it stood at that rotation
-    /// with that step length, without working it out again: Bullet's depends on nothing else.
+    /// Bullet works out each kinematic body's velocities from its move over every step, with a matrix
+    /// inverse and an arc cosine for a turning one, though only the solver and game code read them. Here
+    /// a step notes the move and leaves the velocities to be made from it, to Bullet's bits, when read.
     void saveKinematicState(btScalar timeStep) override;
+    /// Makes the velocities still owed for `body`'s last step, if any. Whatever reads a kinematic body's
+    /// velocities outside the step (Rigidbody, tests) asks for them first.
+    void settleVelocities(const btRigidBody& body);
+    /// The solver reads the velocities of kinematic bodies in contact with moving ones: they are made first.
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
 
 private:
     class IslandManager;
 
-    /// An object the step walks, with the angular velocity Bullet gave it when its basis last stood
-    /// still over a step (for a kinematic body).
-    struct Moving {
-        explicit Moving(btCollisionObject* o) : object(o) {}
-        btCollisionObject* object;
-        btMatrix3x3 stillBasis = btMatrix3x3::getIdentity();
-        btScalar stillStep = 0; ///< the step length of that velocity; 0 while none is known
-        btVector3 stillSpin{0, 0, 0};
+    /// A kinematic body's move over a step whose velocities are not made yet.
+    struct Owed {
+        btRigidBody* body;
+        btTransform from, to;
+        btScalar step;
     };
 
     /// The objects the step walks (bodies and kinematic objects), in the world's array order.
-    std::vector<Moving>& movingObjects();
-    static void saveKinematicBody(btRigidBody& body, Moving& moving, btScalar timeStep);
+    std::vector<btCollisionObject*>& movingObjects();
+    /// Gives the body of `owed` the velocities of that move, as Bullet's step would have.
+    static void settle(const Owed& owed);
+    void settleObject(const btCollisionObject* object);
 
     void track(btCollisionObject* object);
     void forget(btCollisionObject* object);
 
     std::unique_ptr<IslandManager> m_islands;
-    std::vector<Moving> m_moving;
+    std::vector<btCollisionObject*> m_moving;
+    std::vector<Owed> m_owed;    ///< of the last step, in no order
     bool m_movingInOrder = true; ///< false after a removal, which moves the array's last object
 };
 

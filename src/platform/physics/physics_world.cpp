@@ -642,6 +642,10 @@ void PhysicsWorld::applyBodySettings(Rigidbody& rb) {
     rb.m_inWorld = true;
 }
 
+void PhysicsWorld::settleVelocities(const Rigidbody& rb) {
+    if (rb.m_inWorld) static_cast<DynamicsWorld&>(*m_world).settleVelocities(*rb.m_body);
+}
+
 // [SECTION] free query forms
 
 std::optional<RaycastHit> raycast(Engine& engine, Vec3 origin, Vec3 direction, float maxDistance, int layerMask,

@@ -143,6 +143,8 @@ private:
     void addBodyToWorld(Rigidbody& rb);
     void removeBodyFromWorld(Rigidbody& rb);
     void applyBodySettings(Rigidbody& rb);
+    /// Makes the velocities a kinematic body is still owed for the last step (see DynamicsWorld).
+    void settleVelocities(const Rigidbody& rb);
     void addObject(btCollisionObject& object, bool trigger, bool controller, bool isStatic);
     void reconcile();
     void reconcileCollider(Collider& c);

@@ -32,7 +32,11 @@ void Rigidbody::describe(Descriptor<Rigidbody>& d) {
 void Rigidbody::joinSystem(PhysicsWorld& world) { world.enableBody(*this); }
 void Rigidbody::leaveSystem(PhysicsWorld& world) { world.disableBody(*this); }
 
-Vec3 Rigidbody::velocity() const { return m_body ? fromBt(m_body->getLinearVelocity()) : Vec3(0); }
+Vec3 Rigidbody::velocity() const {
+    if (!m_body) return Vec3(0);
+    if (m_world) m_world->settleVelocities(*this);
+    return fromBt(m_body->getLinearVelocity());
+}
 
 void Rigidbody::setVelocity(Vec3 v) {
     if (!m_body || isKinematic) return;
@@ -40,7 +44,11 @@ void Rigidbody::setVelocity(Vec3 v) {
     m_body->activate(true);
 }
 
-Vec3 Rigidbody::angularVelocity() const { return m_body ? fromBt(m_body->getAngularVelocity()) : Vec3(0); }
+Vec3 Rigidbody::angularVelocity() const {
+    if (!m_body) return Vec3(0);
+    if (m_world) m_world->settleVelocities(*this);
+    return fromBt(m_body->getAngularVelocity());
+}
 
 void Rigidbody::setAngularVelocity(Vec3 w) {
     if (!m_body || isKinematic) return;

@@ -82,10 +82,11 @@ template <class World> struct Scene {
         world.addRigidBody(body.get());
         bodies.push_back(std::move(body));
     }
-    /// Moves the kinematic objects a little, as game code does, and refreshes their bounds.
+    /// Moves the kinematic objects a little, as game code does (the body turning as it goes), and refreshes
+    /// their bounds.
     void moveKinematics(int step) {
         const float t = static_cast<float>(step) * 0.05f;
-        pusher->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(t, 0.5f, 3)));
+        pusher->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), t * 0.5f), btVector3(t, 0.5f, 3)));
         world.updateSingleAabb(pusher.get());
         sweeper->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(5, 0.4f, 8 - t)));
         if (sweeper->getBroadphaseHandle()) world.updateSingleAabb(sweeper.get());
@@ -140,36 +141,45 @@ TEST(DynamicsWorld, StepsBitForBitAsBulletsOwn) {
     EXPECT_GT(ours.dispatcher.getNumManifolds(), 4);
 }
 
-// A kinematic body's velocities as Bullet's own world gives them, through slides, stands and turns:
-// a move without a turn reuses the angular velocity worked out before only for the same basis and step.
+/// One kinematic body, alone in Bullet's own world or in ours.
+struct KinematicWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
+    std::unique_ptr<btRigidBody> body;
+    bool ours;
+    explicit KinematicWorld(bool ourWorld) : ours(ourWorld) {
+        if (ours)
+            world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+        else
+            world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+        body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &box));
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        world->addRigidBody(body.get());
+    }
+    /// The velocities and the pose they were made from, read raw unless `settled` asks ours first.
+    std::vector<float> velocities(bool settled = true) const {
+        if (ours && settled) static_cast<DynamicsWorld&>(*world).settleVelocities(*body);
+        std::vector<float> out;
+        for (const btVector3& v :
+             {body->getLinearVelocity(), body->getAngularVelocity(), body->getInterpolationLinearVelocity(),
+              body->getInterpolationAngularVelocity(), body->getInterpolationWorldTransform().getOrigin()})
+            out.insert(out.end(), {v.x(), v.y(), v.z()});
+        return out;
+    }
+};
+
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+// A kinematic body's velocities as Bullet's own world gives them, through slides, stands and turns,
+// also when game code has moved the body again since the step whose velocities are read.
 TEST(DynamicsWorld, KinematicVelocitiesAreBulletsBitForBit) {
-    struct World {
-        btDefaultCollisionConfiguration config;
-        btCollisionDispatcher dispatcher{&config};
-        btDbvtBroadphase broadphase;
-        btSequentialImpulseConstraintSolver solver;
-        std::unique_ptr<btDiscreteDynamicsWorld> world;
-        btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
-        std::unique_ptr<btRigidBody> body;
-        explicit World(bool ours) {
-            if (ours)
-                world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
-            else
-                world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
-            body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &box));
-            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            body->setActivationState(DISABLE_DEACTIVATION);
-            world->addRigidBody(body.get());
-        }
-        std::vector<float> velocities() const {
-            std::vector<float> out;
-            for (const btVector3& v :
-                 {body->getLinearVelocity(), body->getAngularVelocity(), body->getInterpolationLinearVelocity(),
-                  body->getInterpolationAngularVelocity(), body->getInterpolationWorldTransform().getOrigin()})
-                out.insert(out.end(), {v.x(), v.y(), v.z()});
-            return out;
-        }
-    };
     const btVector3 axis = btVector3(1, 2, 3).normalized();
     const btQuaternion unturned = btQuaternion::getIdentity(), turned(axis, 0.3f), nudged(axis, 0.3001f);
     struct Move {
@@ -177,32 +187,63 @@ TEST(DynamicsWorld, KinematicVelocitiesAreBulletsBitForBit) {
         btQuaternion rotation;
         btVector3 at;
         float dt;
+        bool movedAgainBeforeTheRead;
     };
     const Move moves[] = {
-        {"stands", unturned, {0, 0, 0}, 1.0f / 50},
-        {"stands again", unturned, {0, 0, 0}, 1.0f / 50},
-        {"slides", unturned, {0.1f, 0, 0}, 1.0f / 50},
-        {"slides on", unturned, {0.2f, 0, 0.05f}, 1.0f / 50},
-        {"slides with a shorter step", unturned, {0.3f, 0, 0.05f}, 1.0f / 60},
-        {"turns", turned, {0.3f, 0, 0.05f}, 1.0f / 60},
-        {"stands turned", turned, {0.3f, 0, 0.05f}, 1.0f / 60},
-        {"slides turned", turned, {0.3f, -0.2f, 0.05f}, 1.0f / 60},
-        {"turns a little", nudged, {0.3f, -0.2f, 0.05f}, 1.0f / 60},
-        {"slides at the old turn", turned, {0.4f, -0.2f, 0.05f}, 1.0f / 60},
-        {"slides at the old turn again", turned, {0.5f, -0.2f, 0.05f}, 1.0f / 60},
-        {"turns back", unturned, {0.5f, -0.2f, 0.05f}, 1.0f / 60},
-        {"slides unturned", unturned, {0.6f, -0.2f, 0.05f}, 1.0f / 60},
-        {"slides unturned with a longer step", unturned, {0.7f, -0.2f, 0.05f}, 1.0f / 50},
+        {"stands", unturned, {0, 0, 0}, 1.0f / 50, false},
+        {"stands again", unturned, {0, 0, 0}, 1.0f / 50, false},
+        {"slides", unturned, {0.1f, 0, 0}, 1.0f / 50, false},
+        {"slides on", unturned, {0.2f, 0, 0.05f}, 1.0f / 50, true},
+        {"slides with a shorter step", unturned, {0.3f, 0, 0.05f}, 1.0f / 60, false},
+        {"turns", turned, {0.3f, 0, 0.05f}, 1.0f / 60, false},
+        {"stands turned", turned, {0.3f, 0, 0.05f}, 1.0f / 60, true},
+        {"slides turned", turned, {0.3f, -0.2f, 0.05f}, 1.0f / 60, false},
+        {"turns a little", nudged, {0.3f, -0.2f, 0.05f}, 1.0f / 60, true},
+        {"slides at the old turn", turned, {0.4f, -0.2f, 0.05f}, 1.0f / 60, false},
+        {"slides at the old turn again", turned, {0.5f, -0.2f, 0.05f}, 1.0f / 60, false},
+        {"turns back", unturned, {0.5f, -0.2f, 0.05f}, 1.0f / 60, true},
+        {"slides unturned", unturned, {0.6f, -0.2f, 0.05f}, 1.0f / 60, false},
+        {"slides unturned with a longer step", unturned, {0.7f, -0.2f, 0.05f}, 1.0f / 50, false},
     };
-    World reference(false), ours(true);
+    KinematicWorld reference(false), ours(true);
     for (const Move& move : moves) {
         SCOPED_TRACE(move.what);
-        for (World* w : {&reference, &ours}) {
+        for (KinematicWorld* w : {&reference, &ours}) {
             w->body->setWorldTransform(btTransform(move.rotation, move.at));
             w->world->stepSimulation(move.dt, 1, move.dt);
+            if (move.movedAgainBeforeTheRead)
+                w->body->setWorldTransform(btTransform(nudged * move.rotation, move.at + btVector3(1, 2, 3)));
         }
-        const std::vector<float> expected = reference.velocities(), got = ours.velocities();
-        ASSERT_EQ(0, std::memcmp(expected.data(), got.data(), expected.size() * sizeof(float)));
+        ASSERT_TRUE(sameBits(reference.velocities(), ours.velocities()));
+    }
+}
+
+// Velocities no one read are made before the body leaves the world or stops being kinematic, since
+// Bullet's body keeps them, and a body made dynamic starts with them.
+TEST(DynamicsWorld, AKinematicBodyKeepsTheVelocitiesOfItsLastStepWhenItLeaves) {
+    const btQuaternion turned(btVector3(0, 1, 0), 0.2f);
+    for (const bool unflaggedInTheWorld : {false, true}) {
+        SCOPED_TRACE(unflaggedInTheWorld ? "made dynamic in the world" : "taken out and made dynamic");
+        KinematicWorld reference(false), ours(true);
+        for (KinematicWorld* w : {&reference, &ours}) {
+            w->body->setWorldTransform(btTransform(turned, btVector3(0.3f, 0, 0)));
+            w->world->stepSimulation(1.0f / 60, 1, 1.0f / 60);
+            btRigidBody& body = *w->body;
+            if (!unflaggedInTheWorld) w->world->removeRigidBody(&body);
+            body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setMassProps(1, btVector3(1, 1, 1));
+            body.forceActivationState(ACTIVE_TAG);
+            if (!unflaggedInTheWorld) w->world->addRigidBody(&body);
+        }
+        if (!unflaggedInTheWorld) {
+            ASSERT_TRUE(sameBits(reference.velocities(), ours.velocities(false)));
+        }
+        for (KinematicWorld* w : {&reference, &ours})
+            w->world->stepSimulation(1.0f / 60, 1, 1.0f / 60);
+        const btTransform& a = reference.body->getWorldTransform();
+        const btTransform& b = ours.body->getWorldTransform();
+        EXPECT_EQ(0, std::memcmp(&a, &b, sizeof(btTransform)));
+        EXPECT_TRUE(sameBits(reference.velocities(false), ours.velocities(false)));
     }
 }
 
