@@ -58,10 +58,12 @@ MeshData capsule(float radius, float stretch, int segments, int rings) {
     }
     const auto row = static_cast<uint32_t>(segments + 1);
     const auto rowCount = static_cast<uint32_t>(m.vertices.size()) / row;
+    // The first and the last row are the poles: there one triangle of each pair would have no area.
     for (uint32_t r = 0; r + 1 < rowCount; ++r)
         for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
             const uint32_t a = r * row + s, b = a + row;
-            m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+            if (r > 0) m.indices.insert(m.indices.end(), {a, b, a + 1});
+            if (r + 2 < rowCount) m.indices.insert(m.indices.end(), {a + 1, b, b + 1});
         }
     return m;
 }
