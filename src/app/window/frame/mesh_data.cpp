@@ -112,7 +112,7 @@ MeshData primitiveMesh(platform::render::PrimitiveMesh kind, int detail) {
     using K = platform::render::PrimitiveMesh;
     // Sides and rings of the round shapes at each detail level (rings stay even: a capsule splits at its middle).
     // Sides stay a multiple of four so that every level keeps the shape's full width.
-    constexpr int kSegments[kPrimitiveDetails] = {24, 12, 8}, kRings[kPrimitiveDetails] = {16, 8, 4};
+    constexpr int kSegments[kPrimitiveDetails] = {24, 12, 8, 4}, kRings[kPrimitiveDetails] = {16, 8, 4, 2};
     const auto level = static_cast<size_t>(std::clamp(detail, 0, kPrimitiveDetails - 1));
     MeshData m;
     switch (kind) {
