@@ -58,10 +58,17 @@ void prism(MeshShape& m, const std::vector<std::pair<float, float>>& outline, co
 // A round tube through `points` with radius `radii[i]` at each, closed at both ends.
 void tube(MeshShape& m, const std::vector<Vec3>& points, const std::vector<float>& radii, int sides = 8) {
     const uint32_t first = index(m);
+    Vec3 u(0);
     for (size_t i = 0; i < points.size(); ++i) {
         const Vec3 along = glm::normalize(points[std::min(i + 1, points.size() - 1)] - points[i > 0 ? i - 1 : 0]);
-        const Vec3 ref = std::abs(along.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
-        const Vec3 u = glm::normalize(glm::cross(along, ref)), v = glm::cross(along, u);
+        // Each ring turns the last one's frame only as far as the tube bends, so that no side twists.
+        if (i == 0) {
+            const Vec3 ref = std::abs(along.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+            u = glm::normalize(glm::cross(along, ref));
+        } else {
+            u = glm::normalize(u - along * glm::dot(u, along));
+        }
+        const Vec3 v = glm::cross(along, u);
         for (int s = 0; s < sides; ++s) {
             const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(sides);
             m.vertices.push_back(points[i] + (u * std::cos(a) + v * std::sin(a)) * radii[i]);
@@ -97,7 +104,10 @@ MeshShape lumpySphere(uint32_t seed, float lumps, float floor) {
         h ^= h >> 13;
         p = static_cast<float>(h % 6283u) / 1000.0f;
     }
-    for (int r = 0; r <= kRings; ++r) {
+    // Each pole is one vertex at the sphere's radius, the waves' mean round any ring: a vertex for each side
+    // there would take each its own height and leave slits between the sides.
+    m.vertices.emplace_back(0, 0.5f, 0);
+    for (int r = 1; r < kRings; ++r) {
         const float theta = kPi * static_cast<float>(r) / kRings;
         for (int s = 0; s < kSides; ++s) {
             const float phi = 2 * kPi * static_cast<float>(s) / kSides;
@@ -110,9 +120,16 @@ MeshShape lumpySphere(uint32_t seed, float lumps, float floor) {
             m.vertices.push_back(p);
         }
     }
+    m.vertices.emplace_back(0, std::max(-0.5f, floor), 0);
+    // Vertex s of ring r; the poles are the first and the last vertex.
+    auto at = [](uint32_t r, uint32_t s) -> uint32_t {
+        if (r == 0) return 0;
+        if (r == kRings) return (kRings - 1) * kSides + 1;
+        return 1 + (r - 1) * kSides + s % kSides;
+    };
     for (uint32_t r = 0; r < kRings; ++r)
         for (uint32_t s = 0; s < kSides; ++s) {
-            const uint32_t a = r * kSides + s, b = r * kSides + (s + 1) % kSides, c = a + kSides, d = b + kSides;
+            const uint32_t a = at(r, s), b = at(r, s + 1), c = at(r + 1, s), d = at(r + 1, s + 1);
             const Vec3 out = m.vertices[a] + m.vertices[d];
             if (r > 0) triangle(m, a, b, d, out);
             if (r + 1 < kRings) triangle(m, a, d, c, out);

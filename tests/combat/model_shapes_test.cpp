@@ -46,6 +46,11 @@ TEST(ModelShapes, EachShapeCanBeDrawnAndHasItsSize) {
             EXPECT_GT(glm::dot(n, a + b + c), 0) << "triangle " << t / 3 << " faces inwards";
         }
     }
+    // Closed, so that the window may leave out their back faces, whatever the lumps.
+    for (const auto& r : rows)
+        for (uint32_t seed = 0; seed < 40; ++seed)
+            EXPECT_TRUE(game::makeModelShape(r.shape, seed).closed())
+                << platform::EnumTraits<ModelShape>::entries[size_t(r.shape)].second << " seed " << seed;
     EXPECT_TRUE(game::makeModelShape(ModelShape::None, 0).vertices.empty());
     // The seed varies the lumps, and the same seed gives the same rock.
     EXPECT_NE(game::makeModelShape(ModelShape::Boulder, 1).vertices,

@@ -70,12 +70,12 @@ Vec3 primitiveHalfExtent(render::PrimitiveMesh m) {
 
 size_t detailFor(const MeshDraw& m, const FrameView& v, float pixelsPerUnit) {
     // Fewer sides only where the outline would move by less than about three quarters of a pixel (12
-    // sides below 22 pixels of radius, 8 below 10).
+    // sides below 22 pixels of radius, 8 below 10, 4 below 2).
     const bool perspective = v.projection[2][3] != 0;
     const float nearest = m.distance - worldRadius(m);
     if (perspective && nearest <= 1e-3f) return 0;
     const float pixels = outlineRadius(m) * pixelsPerUnit / (perspective ? nearest : 1.0f);
-    return pixels >= 22 ? 0 : pixels >= 10 ? 1 : 2;
+    return pixels >= 22 ? 0 : pixels >= 10 ? 1 : pixels >= 2 ? 2 : 3;
 }
 
 std::array<Vec4, 6> frustumPlanes(const Mat4& viewProj) {

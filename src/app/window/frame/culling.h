@@ -16,7 +16,7 @@ float boundingRadius(platform::render::PrimitiveMesh mesh);
 /// Half the size along x, y and z of the box about its origin that holds each primitive.
 platform::Vec3 primitiveHalfExtent(platform::render::PrimitiveMesh mesh);
 
-/// The detail level of primitiveMesh to draw `m` with (0, the finest, to 2) by how large its round
+/// The detail level of primitiveMesh to draw `m` with (0, the finest, to 3) by how large its round
 /// outline looks (a cylinder's by its cross-section, not its length):
 /// `pixelsPerUnit` is how many pixels tall one world unit looks at distance 1 (at any distance when
 /// the view is orthographic).

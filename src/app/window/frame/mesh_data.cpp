@@ -58,10 +58,12 @@ MeshData capsule(float radius, float stretch, int segments, int rings) {
     }
     const auto row = static_cast<uint32_t>(segments + 1);
     const auto rowCount = static_cast<uint32_t>(m.vertices.size()) / row;
+    // The first and the last row are the poles: there one triangle of each pair would have no area.
     for (uint32_t r = 0; r + 1 < rowCount; ++r)
         for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
             const uint32_t a = r * row + s, b = a + row;
-            m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+            if (r > 0) m.indices.insert(m.indices.end(), {a, b, a + 1});
+            if (r + 2 < rowCount) m.indices.insert(m.indices.end(), {a + 1, b, b + 1});
         }
     return m;
 }
@@ -110,7 +112,7 @@ MeshData primitiveMesh(platform::render::PrimitiveMesh kind, int detail) {
     using K = platform::render::PrimitiveMesh;
     // Sides and rings of the round shapes at each detail level (rings stay even: a capsule splits at its middle).
     // Sides stay a multiple of four so that every level keeps the shape's full width.
-    constexpr int kSegments[kPrimitiveDetails] = {24, 12, 8}, kRings[kPrimitiveDetails] = {16, 8, 4};
+    constexpr int kSegments[kPrimitiveDetails] = {24, 12, 8, 4}, kRings[kPrimitiveDetails] = {16, 8, 4, 2};
     const auto level = static_cast<size_t>(std::clamp(detail, 0, kPrimitiveDetails - 1));
     MeshData m;
     switch (kind) {

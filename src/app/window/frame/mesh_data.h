@@ -34,11 +34,11 @@ bool hasFlatNormals(const MeshData& mesh);
 
 /// The primitive of unit size about the origin: a cube of side 1, a sphere of diameter 1, a capsule
 /// 2 high and 1 wide, a cylinder 2 high and 1 wide, a plane 10 × 10 facing +y, a quad 1 × 1 facing -z.
-/// None gives an empty mesh. `detail` 1 and 2 give the round ones fewer sides, for shapes seen small.
+/// None gives an empty mesh. `detail` 1 to 3 give the round ones fewer sides, for shapes seen small.
 MeshData primitiveMesh(platform::render::PrimitiveMesh kind, int detail = 0);
 
 /// How many detail levels primitiveMesh has (0 the finest).
-inline constexpr int kPrimitiveDetails = 3;
+inline constexpr int kPrimitiveDetails = 4;
 
 /// The terrain's surface in its object's space (origin at the grid's (0, 0) corner); empty when the
 /// collider's fields do not describe a usable grid. Triangles with a corner at or above `splitHeight`

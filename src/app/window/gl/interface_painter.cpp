@@ -150,8 +150,13 @@ void InterfacePainter::rect(Rect r, Vec4 c, SheetRect uv) {
     const Vec2 a = uv.min, b = uv.max;
     const float v[6][4] = {{x0, y0, a.x, a.y}, {x1, y0, b.x, a.y}, {x1, y1, b.x, b.y},
                            {x0, y0, a.x, a.y}, {x1, y1, b.x, b.y}, {x0, y1, a.x, b.y}};
+    // Written in place: a glyph is a rectangle, and a frame's text adds thousands of floats.
+    const size_t at = m_vertices.size();
+    m_vertices.resize(at + 6 * 8);
+    float* out = m_vertices.data() + at;
     for (const auto& p : v)
-        m_vertices.insert(m_vertices.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
+        for (const float f : {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a})
+            *out++ = f;
 }
 
 void InterfacePainter::rect(Rect r, Vec4 c) { rect(r, c, whiteRect()); }

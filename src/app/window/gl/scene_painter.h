@@ -79,6 +79,7 @@ private:
         bool made = false;
         GpuMesh mesh; ///< empty when the shape cannot be drawn
         float radius = 0;
+        bool closed = false; ///< see MeshShape::closed: then drawn one-sided
         int unusedFrames = 0;
     };
     const ShapeEntry& shapeEntry(const MeshDraw& m);

@@ -1,5 +1,7 @@
 #include "app/window/gl/scene_painter_parts.h"
 
+#include "app/window/frame/culling.h"
+
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -67,8 +69,10 @@ void ScenePainter::drawEffects(const FrameView& v, const Mat4& viewProj) {
     p.set("uRound", 1);
     m_stream->drawTriangles(quads);
 
-    // Rain: streaks falling through a box around the camera, placed by index so each frame repeats.
+    // Rain: streaks falling through a box around the camera, placed by index so each frame repeats. Most
+    // lie outside the view (behind the camera or beside it) and are left out.
     quads.clear();
+    const std::array<Vec4, 6> planes = frustumPlanes(viewProj);
     const float box = 24, fall = 14;
     const Vec4 top{0.75f, 0.8f, 0.9f, 0.0f}, bottom{0.75f, 0.8f, 0.9f, 0.45f};
     for (int i = 0; i < v.rainDrops; ++i) {
@@ -81,6 +85,8 @@ void ScenePainter::drawEffects(const FrameView& v, const Mat4& viewProj) {
             Vec3(std::floor(v.cameraPosition.x), v.cameraPosition.y, std::floor(v.cameraPosition.z)) + Vec3(x, y, z);
         const Vec3 tail = base + Vec3(0, 0.6f, 0);
         const Vec3 side = right * 0.015f;
+        const Vec3 reach = glm::abs(side);
+        if (!boxMayShow(planes, glm::min(base, tail) - reach, glm::max(base, tail) + reach)) continue;
         pushQuad(quads, base - side, base + side, tail + side, tail - side, bottom, top);
     }
     p.set("uRound", 0);

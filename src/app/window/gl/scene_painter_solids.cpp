@@ -39,6 +39,7 @@ const ScenePainter::ShapeEntry& ScenePainter::shapeEntry(const MeshDraw& m) {
     if (!e.made) {
         e.mesh = GpuMesh(shapeMesh(*m.shape));
         e.radius = m.shape->radius();
+        e.closed = m.shape->closed();
         e.made = true;
     }
     return e;
@@ -135,10 +136,10 @@ void ScenePainter::drawSolids(const FrameView& v, const Mat4& viewProj, bool sha
         const GpuMesh& mesh = terrainMesh(*m.terrain, (v.sea.height - kWaveMargin - m.model[3].y) / scaleY);
         return Draw{&mesh, Surface::Terrain, seaHides, false, m.color.a < 1, instance(m), 1};
     };
-    // Shapes made by code are seen from both sides: their winding is the maker's to get right.
+    // A shape made by code is seen from both sides unless it is closed: its winding is the maker's to get right.
     auto shapeDraw = [&](const MeshDraw& m) {
-        const GpuMesh& mesh = shapeEntry(m).mesh;
-        return Draw{&mesh, surfaceOf(mesh), false, true, m.color.a < 1, instance(m), 1};
+        const ShapeEntry& e = shapeEntry(m);
+        return Draw{&e.mesh, surfaceOf(e.mesh), false, !e.closed, m.color.a < 1, instance(m), 1};
     };
     for (const MeshDraw* m : shapes)
         draws.push_back(shapeDraw(*m));

@@ -58,7 +58,7 @@ TEST(Culling, DrawsFewerSidesOnlyWhereThePrimitiveLooksSmall) {
         float distance;
         size_t perspectiveDetail;
     };
-    const Case cases[] = {{0.3f, 0}, {5, 0}, {10, 1}, {30, 2}};
+    const Case cases[] = {{0.3f, 0}, {5, 0}, {10, 1}, {30, 2}, {100, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
         const MeshDraw m = sphereAt({0, 0, -c.distance});

@@ -13,8 +13,8 @@ using app::window::MeshData;
 using platform::Vec3;
 using K = platform::render::PrimitiveMesh;
 
-// Every index is in range, every normal is unit length, and every triangle winds counter-clockwise
-// seen from the side its vertex normals face (the painter culls by that winding).
+// Every index is in range, every normal is unit length, and every triangle has an area and winds
+// counter-clockwise seen from the side its vertex normals face (the painter culls by that winding).
 void expectWellFormed(const MeshData& m) {
     ASSERT_FALSE(m.indices.empty());
     ASSERT_EQ(m.indices.size() % 3, 0u);
@@ -27,7 +27,7 @@ void expectWellFormed(const MeshData& m) {
         const auto& b = m.vertices[m.indices[t + 1]];
         const auto& c = m.vertices[m.indices[t + 2]];
         const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-        if (glm::length(face) < 1e-6f) continue; // the zero-area slivers at the sphere's poles
+        ASSERT_GT(glm::length(face), 1e-6f) << "triangle " << t / 3 << " has no area";
         ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << t / 3 << " winds inwards";
     }
 }

@@ -4,6 +4,7 @@
 #include "app/window/gl_window.h"
 
 #include "app/register_types.h"
+#include "platform/render/effects.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/renderer.h"
 #include "test_world.h"
@@ -123,6 +124,27 @@ TEST_F(ScenePainterTest, ASeeThroughSolidShowsAgainstTheSky) {
     const Rgb faded = rgbAt(picture, 80, 45), sky = rgbAt(picture, 10, 45);
     EXPECT_LT(faded.g, sky.g - 50) << "the sky is not painted over the faded cube";
     EXPECT_GT(faded.r, faded.g) << "the cube's red shows through";
+}
+
+TEST_F(ScenePainterTest, RainStreaksShowWhicheverWayTheCameraLooks) {
+    ASSERT_TRUE(load(R"({"objects": [
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Rain", "components": [{"type": "RainEffect", "fields": {"maxDrops": 1000}}]}]})"));
+    auto* rain = world.object("Rain").getComponent<platform::render::RainEffect>();
+    // Level ahead, straight down (the streaks end-on, the fewest pixels), behind and up to one side: only
+    // the drops out of sight may be left out.
+    for (const platform::Vec3 look : {platform::Vec3(0, 0, 0), {90, 0, 0}, {0, 180, 0}, {-60, 90, 0}}) {
+        world.object("Cam").transform().setEulerAngles(look);
+        rain->setIntensity(0);
+        const app::window::Picture dry = draw();
+        rain->setIntensity(1);
+        const app::window::Picture wet = draw();
+        int streaked = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                streaked += dry.at(x, y) != wet.at(x, y);
+        EXPECT_GT(streaked, 30) << "looking along " << look.x << ", " << look.y;
+    }
 }
 
 TEST_F(ScenePainterTest, TheSkyAndTheSeaFillEveryPixelTheSolidsLeave) {
