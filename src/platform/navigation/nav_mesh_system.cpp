@@ -416,7 +416,6 @@ bool NavMeshSystem::place(NavMeshAgent& a) {
     applyParams(a);
     a.transform().setPosition(toVec(nearest));
     a.m_written = a.transform().position();
-    a.m_writtenChange = a.transform().lastChange();
     if (a.m_hasDestination && !a.m_stopped) requestTarget(a);
     return true;
 }
