@@ -48,8 +48,8 @@ public:
 
     /// Frame step 7: rebuild if the sources changed, then move every agent.
     void lateStep(float dt) override;
-    /// Builds the new scene's mesh with the load rather than in its first frame.
-    void sceneLoaded() override { ensureBuilt(); }
+    /// Builds the new scene's mesh and puts its agents in the crowd with the load rather than in its first frame.
+    void sceneLoaded() override;
 
     const NavMeshSettings& settings() const { return m_settings; }
     /// New settings take effect at the next build, which they cause.
@@ -83,7 +83,14 @@ private:
     void removeAgent(NavMeshAgent& agent);
     void build();
     void resetCrowd(int capacity);
+    /// Grows the crowd to hold every agent; false when there is no crowd.
+    bool fitCrowd();
+    /// Puts the agent in the crowd and onto the mesh; false when no mesh lies near it.
     bool place(NavMeshAgent& agent);
+    /// Puts the agent in the crowd at the mesh point nearest its object, which stays where it is.
+    bool join(NavMeshAgent& agent);
+    /// Moves a joined agent's object onto the mesh point it joined at.
+    void settle(NavMeshAgent& agent);
     void unplace(NavMeshAgent& agent);
     void applyParams(NavMeshAgent& agent);
     bool requestTarget(NavMeshAgent& agent);
