@@ -215,6 +215,7 @@ void PhysicsWorld::settleRecentColliders() {
     // looked at, one can differ from its shape again only by an edit in place, if it is compared every
     // step, or through a setter, which lists it in m_fieldsChanged. They are looked at in the order they
     // were enabled, as shapes rebuilt in another order would enter the broadphase in another order.
+    if (m_enables == m_enablesAtStep) return;
     std::vector<Collider*>& visit = m_settleScratch;
     visit.clear();
     for (const std::vector<Ref<Collider>>* list : {&m_recent, &m_recentCompared, &m_fieldsChanged})
