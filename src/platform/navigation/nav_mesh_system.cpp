@@ -441,37 +441,40 @@ void NavMeshSystem::prepareUpdate(float dt) {
 
 void NavMeshSystem::sceneLoaded() {
     ensureBuilt();
-    if (m_agents.empty() || !fitCrowd()) return;
+    if (!m_crowd || m_agents.empty()) return;
+    if (static_cast<int>(m_agents.size()) > m_capacity && !growCrowd()) return;
     // The crowd's part of a placement is the same whenever it is made from the same spot; the objects go
     // onto the mesh only in the first late step, so the start and update hooks see them where they were.
     for (NavMeshAgent* a : m_agents)
         if (a->m_index < 0 && join(*a)) a->m_joinedAtLoad = true;
 }
 
-bool NavMeshSystem::fitCrowd() {
-    if (!m_crowd) return false;
-    if (static_cast<int>(m_agents.size()) > m_capacity) {
-        int capacity = m_capacity;
-        while (capacity < static_cast<int>(m_agents.size()))
-            capacity *= 2;
-        resetCrowd(capacity);
-    }
+bool NavMeshSystem::growCrowd() {
+    int capacity = m_capacity;
+    while (capacity < static_cast<int>(m_agents.size()))
+        capacity *= 2;
+    resetCrowd(capacity);
     return m_crowd != nullptr;
+}
+
+void NavMeshSystem::settleJoined(NavMeshAgent& a) {
+    a.m_joinedAtLoad = false;
+    if (a.m_index < 0) return;
+    // Moved by game code since it joined, it is placed again from where it stands now.
+    if (a.transform().position() == a.m_joinedFrom)
+        settle(a);
+    else
+        unplace(a);
 }
 
 void NavMeshSystem::lateStep(float dt) {
     ensureBuilt();
-    if (m_agents.empty() || !fitCrowd()) return;
+    if (!m_crowd || m_agents.empty()) return;
+    if (static_cast<int>(m_agents.size()) > m_capacity && !growCrowd()) return;
     for (NavMeshAgent* a : m_agents) {
-        if (a->m_index >= 0) {
-            // An agent whose object was moved by game code starts again from there.
-            const Vec3 at = a->transform().position();
-            const bool moved = a->m_joinedAtLoad ? at != a->m_joinedFrom : glm::length(at - a->m_written) > 1e-3f;
-            if (moved)
-                unplace(*a);
-            else if (a->m_joinedAtLoad)
-                settle(*a);
-        }
+        if (a->m_joinedAtLoad) settleJoined(*a);
+        // An agent whose object was moved by game code starts again from there.
+        if (a->m_index >= 0 && glm::length(a->transform().position() - a->m_written) > 1e-3f) unplace(*a);
         if (a->m_index < 0) place(*a);
     }
     prepareUpdate(dt);
