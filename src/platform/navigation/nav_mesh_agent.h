@@ -59,8 +59,10 @@ private:
     bool m_hasDestination = false;
     bool m_stopped = false;
     bool m_registered = false;
-    Vec3 m_written{0};            ///< position last written to the transform
-    uint64_t m_writtenChange = 0; ///< the transform's lastChange() right after the last write-back
+    Vec3 m_written{0};                   ///< position last written to the transform
+    uint64_t m_writtenChange = 0;        ///< the transform's lastChange() right after the last write-back
+    Vec3 m_joinedFrom{0}, m_joinedAt{0}; ///< where its object stood, and the mesh point it joined the crowd at
+    bool m_joinedAtLoad = false;         ///< joined with a scene load; the first late step moves its object
     float m_appliedSpeed = -1, m_appliedAcceleration = -1, m_appliedRadius = -1, m_appliedHeight = -1;
     Avoidance m_appliedAvoidance = Avoidance::None; ///< as the crowd has it
     Avoidance m_avoidance = Avoidance::None;        ///< as last decided before a crowd update

@@ -363,6 +363,7 @@ void NavMeshSystem::removeAgent(NavMeshAgent& agent) {
 void NavMeshSystem::unplace(NavMeshAgent& agent) {
     if (agent.m_index >= 0 && m_crowd) m_crowd->removeAgent(agent.m_index);
     agent.m_index = -1;
+    agent.m_joinedAtLoad = false;
 }
 
 void NavMeshSystem::applyParams(NavMeshAgent& a) {
@@ -395,6 +396,13 @@ void NavMeshSystem::applyParams(NavMeshAgent& a) {
 }
 
 bool NavMeshSystem::place(NavMeshAgent& a) {
+    if (!join(a)) return false;
+    settle(a);
+    return true;
+}
+
+bool NavMeshSystem::join(NavMeshAgent& a) {
+    a.m_joinedAtLoad = false;
     if (!m_crowd || !m_query) return false;
     const Vec3 pos = a.transform().position();
     const float ext[3] = {std::max(2.0f, a.radius * 4), std::max(4.0f, a.height * 2), std::max(2.0f, a.radius * 4)};
@@ -414,10 +422,17 @@ bool NavMeshSystem::place(NavMeshAgent& a) {
     a.m_restUpdates = 0;
     a.m_appliedSpeed = -1;
     applyParams(a);
-    a.transform().setPosition(toVec(nearest));
-    a.m_written = a.transform().position();
+    a.m_joinedFrom = pos;
+    a.m_joinedAt = toVec(nearest);
     if (a.m_hasDestination && !a.m_stopped) requestTarget(a);
     return true;
+}
+
+void NavMeshSystem::settle(NavMeshAgent& a) {
+    a.m_joinedAtLoad = false;
+    a.transform().setPosition(a.m_joinedAt);
+    a.m_written = a.transform().position();
+    a.m_writtenChange = a.transform().lastChange();
 }
 
 bool NavMeshSystem::requestTarget(NavMeshAgent& a) {
@@ -513,15 +528,38 @@ void NavMeshSystem::prepareUpdate(float dt) {
         }
 }
 
+void NavMeshSystem::sceneLoaded() {
+    ensureBuilt();
+    if (!m_crowd || m_agents.empty()) return;
+    if (static_cast<int>(m_agents.size()) > m_capacity && !growCrowd()) return;
+    // The crowd's part of a placement is the same whenever it is made from the same spot; the objects go
+    // onto the mesh only in the first late step, so the start and update hooks see them where they were.
+    for (NavMeshAgent* a : m_agents)
+        if (a->m_index < 0 && join(*a)) a->m_joinedAtLoad = true;
+}
+
+bool NavMeshSystem::growCrowd() {
+    // A larger crowd places every agent anew, each heading for its destination again.
+    resetCrowd(crowdCapacity(m_agents.size(), m_capacity));
+    return m_crowd != nullptr;
+}
+
+void NavMeshSystem::settleJoined(NavMeshAgent& a) {
+    a.m_joinedAtLoad = false;
+    if (a.m_index < 0) return;
+    // Moved by game code since it joined, it is placed again from where it stands now.
+    if (a.transform().position() == a.m_joinedFrom)
+        settle(a);
+    else
+        unplace(a);
+}
+
 void NavMeshSystem::lateStep(float dt) {
     ensureBuilt();
     if (!m_crowd || m_agents.empty()) return;
-    if (static_cast<int>(m_agents.size()) > m_capacity) {
-        // A larger crowd places every agent anew, each heading for its destination again.
-        resetCrowd(crowdCapacity(m_agents.size(), m_capacity));
-        if (!m_crowd) return;
-    }
+    if (static_cast<int>(m_agents.size()) > m_capacity && !growCrowd()) return;
     for (NavMeshAgent* a : m_agents) {
+        if (a->m_joinedAtLoad) settleJoined(*a);
         // An agent whose object was moved by game code starts again from there.
         if (a->m_index >= 0 && glm::length(a->transform().position() - a->m_written) > 1e-3f) unplace(*a);
         if (a->m_index < 0) place(*a);

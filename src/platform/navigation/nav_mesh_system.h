@@ -55,8 +55,8 @@ public:
 
     /// Frame step 7: rebuild if the sources changed, then move every agent.
     void lateStep(float dt) override;
-    /// Builds the new scene's mesh with the load rather than in its first frame.
-    void sceneLoaded() override { ensureBuilt(); }
+    /// Builds the new scene's mesh and puts its agents in the crowd with the load rather than in its first frame.
+    void sceneLoaded() override;
 
     const NavMeshSettings& settings() const { return m_settings; }
     /// New settings take effect at the next build, which they cause.
@@ -90,7 +90,17 @@ private:
     void removeAgent(NavMeshAgent& agent);
     void build();
     void resetCrowd(int capacity);
+    /// Makes a crowd large enough for every agent; false when none could be made.
+    bool growCrowd();
+    /// Puts the agent in the crowd and onto the mesh; false when no mesh lies near it.
     bool place(NavMeshAgent& agent);
+    /// Puts the agent in the crowd at the mesh point nearest its object, which stays where it is.
+    bool join(NavMeshAgent& agent);
+    /// Moves a joined agent's object onto the mesh point it joined at.
+    void settle(NavMeshAgent& agent);
+    /// The first late step of an agent that joined the crowd with the load: settles it there, or unplaces
+    /// it when its object was moved since.
+    void settleJoined(NavMeshAgent& agent);
     void unplace(NavMeshAgent& agent);
     void applyParams(NavMeshAgent& agent);
     bool requestTarget(NavMeshAgent& agent);

@@ -150,6 +150,7 @@ private:
     int m_groupSlot = -1;         ///< index in that group
     int m_comparedSlot = -1;      ///< index among the colliders compared every step, or -1
     bool m_fieldsChanged = false; ///< waiting in the world's list of colliders to look at
+    uint64_t m_enabledAs = 0;     ///< the world's count of enables when it was last enabled (its order)
 };
 
 /// Combines values into a 64-bit signature (FNV-1a over their bytes).

@@ -181,6 +181,8 @@ void PhysicsWorld::reconcile() {
     // told of a change and those compared every step are looked at, in the order of m_colliders, so
     // shapes are rebuilt in the order they were when every collider was looked at.
     m_recent.clear();
+    m_recentCompared.clear();
+    m_enablesAtStep = m_enables;
     std::vector<Collider*>& visit = m_reconcileScratch;
     visit.assign(m_compared.begin(), m_compared.end());
     for (const Ref<Collider>& r : m_fieldsChanged) {
@@ -209,9 +211,22 @@ void PhysicsWorld::reconcile() {
 }
 
 void PhysicsWorld::settleRecentColliders() {
-    // Colliders enabled since the last step may have had their fields set just after being added.
-    for (const Ref<Collider>& r : m_recent)
-        if (Collider* c = r.get()) reconcileCollider(*c);
+    // Colliders enabled since the last step may have had their fields set just after being added. Once
+    // looked at, one can differ from its shape again only by an edit in place, if it is compared every
+    // step, or through a setter, which lists it in m_fieldsChanged. They are looked at in the order they
+    // were enabled, as shapes rebuilt in another order would enter the broadphase in another order.
+    if (m_enables == m_enablesAtStep) return;
+    std::vector<Collider*>& visit = m_settleScratch;
+    visit.clear();
+    for (const std::vector<Ref<Collider>>* list : {&m_recent, &m_recentCompared, &m_fieldsChanged})
+        for (const Ref<Collider>& r : *list)
+            if (Collider* c = r.get(); c && c->m_registered && c->m_enabledAs > m_enablesAtStep) visit.push_back(c);
+    m_recent.clear();
+    std::sort(visit.begin(), visit.end(),
+              [](const Collider* a, const Collider* b) { return a->m_enabledAs < b->m_enabledAs; });
+    visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
+    for (Collider* c : visit)
+        reconcileCollider(*c);
 }
 
 void PhysicsWorld::syncTransforms() {
@@ -407,7 +422,9 @@ void PhysicsWorld::enableCollider(Collider& c) {
         m_compared.push_back(&c);
     }
     joinGroup(c);
+    c.m_enabledAs = ++m_enables;
     m_recent.emplace_back(&c);
+    if (c.comparesFieldsEveryStep()) m_recentCompared.emplace_back(&c);
     buildShape(c);
     insertCollider(c);
 }

@@ -195,7 +195,13 @@ private:
     bool m_emptiedGroup = false;      ///< a group lost its last member since empty groups were dropped
     std::vector<Rigidbody*> m_bodies;
     std::vector<Ref<Collider>> m_pendingRemovals;
-    std::vector<Ref<Collider>> m_recent; ///< enabled since the last step: fields checked before queries
+    /// Enabled since the last step and not yet looked at by a query; a query looks again only at those
+    /// compared every step (m_recentCompared) and those told of a change since.
+    std::vector<Ref<Collider>> m_recent;
+    std::vector<Ref<Collider>> m_recentCompared;
+    uint64_t m_enables = 0;       ///< colliders enabled so far
+    uint64_t m_enablesAtStep = 0; ///< m_enables at the last step: a larger m_enabledAs is recent
+    std::vector<Collider*> m_settleScratch;
     /// The colliders whose fields are compared at every step (see Collider::comparesFieldsEveryStep).
     std::vector<Collider*> m_compared;
     std::vector<const btDbvtNode*> m_rayStack;  ///< the nodes a ray cast has still to look at

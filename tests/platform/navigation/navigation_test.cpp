@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -374,6 +375,93 @@ TEST_F(Navigation, DestinationSetBeforeTheFirstFrameIsFollowed) {
         e.frame(1.0f / 60);
     EXPECT_NEAR(agent(e).transform().position().z, 0, 0.3f);
     EXPECT_EQ(e.system<NavMeshSystem>().cacheLoadCount(), 1);
+}
+
+// Agents join the crowd with the load, but their objects go onto the mesh only in the first late step,
+// where a placement made then would have put them.
+TEST_F(Navigation, AnAgentPlacedWithTheLoadStandsAndWalksAsOnePlacedInTheFirstFrame) {
+    // The agent starts half a unit above the floor, so going onto the mesh shows.
+    const std::string raised = std::string(kScene).replace(std::string(kScene).find("[-6, 0, 0]"), 10, "[-6, 0.5, 0]");
+    const std::string disabled = std::string(raised).replace(raised.find(R"("type": "NavMeshAgent")"), 22,
+                                                             R"("type": "NavMeshAgent", "enabled": false)");
+    auto walk = [this](const std::string& scene, bool enableBeforeFirstFrame) {
+        Engine e;
+        e.system<NavMeshSystem>().setCacheDirectory(m_cache);
+        EXPECT_TRUE(e.loadSceneText(scene, "nav scene").ok());
+        NavMeshAgent& a = agent(e);
+        EXPECT_EQ(a.isOnNavMesh(), a.enabled());
+        EXPECT_EQ(a.transform().position(), Vec3(-6, 0.5f, 0)) << "not moved by the load";
+        if (enableBeforeFirstFrame) a.setEnabled(true);
+        EXPECT_TRUE(a.SetDestination(Vec3(-6, 0, 8)));
+        std::vector<Vec3> path;
+        for (int i = 0; i < 40; ++i) {
+            e.frame(1.0f / 60);
+            path.push_back(a.transform().position());
+        }
+        EXPECT_LT(path.front().y, 0.3f) << "on the mesh after the first frame";
+        return path;
+    };
+    const std::vector<Vec3> placedInFrame = walk(disabled, true);
+    const std::vector<Vec3> placedWithLoad = walk(raised, false);
+    EXPECT_EQ(placedWithLoad, placedInFrame);
+}
+
+// Whatever keeps an agent from its placement at the load, it is placed in the next late step from where
+// its object stands then, and a disabled one is not placed at all.
+TEST_F(Navigation, AnAgentIsPlacedFromWhereItsObjectStandsAtItsFirstLateStep) {
+    struct Case {
+        const char* what;
+        std::function<NavMeshAgent&(Engine&)> prepare; ///< after the load, before the first frame
+        bool placed;
+        Vec3 near; ///< where it stands after a frame
+    };
+    const Case cases[] = {
+        {"moved by game code after the load",
+         [](Engine& e) -> NavMeshAgent& {
+             agent(e).transform().setPosition(Vec3(6, 0, -8));
+             return agent(e);
+         },
+         true, Vec3(6, 0, -8)},
+        {"added after the load",
+         [](Engine& e) -> NavMeshAgent& {
+             GameObject& o = e.createObject("Late");
+             o.transform().setPosition(Vec3(6, 0, 6));
+             return o.addComponent<NavMeshAgent>();
+         },
+         true, Vec3(6, 0, 6)},
+        {"disabled after the load",
+         [](Engine& e) -> NavMeshAgent& {
+             agent(e).setEnabled(false);
+             return agent(e);
+         },
+         false, Vec3(-6, 0, 0)},
+        {"warped after the load",
+         [](Engine& e) -> NavMeshAgent& {
+             EXPECT_TRUE(agent(e).Warp(Vec3(-6, 0, -8)));
+             return agent(e);
+         },
+         true, Vec3(-6, 0, -8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine e;
+        e.system<NavMeshSystem>().setCacheDirectory(m_cache);
+        ASSERT_TRUE(e.loadSceneText(kScene, "nav scene").ok());
+        NavMeshAgent& a = c.prepare(e);
+        e.frame(1.0f / 60);
+        EXPECT_EQ(a.isOnNavMesh(), c.placed);
+        EXPECT_LT(glm::length(a.transform().position() - c.near), 0.2f);
+    }
+    // A scene loaded over one that has run has its agents placed with it.
+    Engine e;
+    e.system<NavMeshSystem>().setCacheDirectory(m_cache);
+    ASSERT_TRUE(e.loadSceneText(kScene, "nav scene").ok());
+    e.frame(1.0f / 60);
+    agent(e).transform().setPosition(Vec3(-6, 0, 8));
+    ASSERT_TRUE(e.loadSceneText(kScene, "nav scene again").ok());
+    EXPECT_TRUE(agent(e).isOnNavMesh());
+    e.frame(1.0f / 60);
+    EXPECT_LT(glm::length(agent(e).transform().position() - Vec3(-6, 0, 0)), 0.2f);
 }
 
 TEST_F(Navigation, NothingBreaksWithoutAMesh) {

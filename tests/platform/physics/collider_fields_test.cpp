@@ -107,6 +107,51 @@ TEST(ColliderFields, ATerrainIsValidAsItsGridIsNow) {
     EXPECT_TRUE(t.valid());
 }
 
+// A collider enabled since the last step takes its fields at each query until that step, however many
+// queries looked at it before an edit.
+TEST(ColliderFields, AnEditOfANewColliderAppliesAtTheNextQuery) {
+    struct Case {
+        const char* what;
+        std::function<Collider&(Engine&)> make; ///< its top is at 1 under kAbove
+        std::function<void(Collider&)> edit;    ///< raises the top to 3
+    };
+    auto box = [](Engine& e) -> Collider& {
+        GameObject& o = e.createObject("Piece");
+        auto& b = o.addComponent<BoxCollider>();
+        b.setSize(Vec3(2)); // set after it is enabled
+        return b;
+    };
+    auto flat = [](Engine& e) -> Collider& {
+        GameObject& o = e.createObject("Flat");
+        auto& mesh = o.addComponent<MeshCollider>();
+        mesh.vertices = {Vec3(-1, 1, -1), Vec3(-1, 1, 3), Vec3(3, 1, -1)};
+        mesh.triangles = {0, 1, 2};
+        return mesh;
+    };
+    const Case cases[] = {
+        {"a setter", box, [](Collider& c) { static_cast<BoxCollider&>(c).setSize(Vec3(2, 6, 2)); }},
+        {"an edit in place of a mesh", flat,
+         [](Collider& c) {
+             for (Vec3& v : static_cast<MeshCollider&>(c).vertices)
+                 v.y = 3;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine e;
+        addBox(e, "Floor", Vec3(0, -10, 0), Vec3(20, 2, 20));
+        steps(e, 2);
+        ASSERT_NEAR(topUnderneath(e), -9, 1e-4f);
+        Collider& collider = c.make(e);
+        ASSERT_NEAR(topUnderneath(e), 1, 1e-4f);
+        ASSERT_NEAR(topUnderneath(e), 1, 1e-4f);
+        c.edit(collider);
+        EXPECT_NEAR(topUnderneath(e), 3, 1e-3f) << "applied before the step";
+        steps(e, 1);
+        EXPECT_NEAR(topUnderneath(e), 3, 1e-3f);
+    }
+}
+
 TEST(ColliderFields, WritingTheValueHeldKeepsTheBuiltShape) {
     Engine e;
     BoxCollider& box = addBox(e, "Piece", Vec3(0), Vec3(2));
