@@ -23,9 +23,9 @@ struct MeshShape {
     /// The smallest box about the vertices, as its two corners (both zero without vertices).
     std::pair<Vec3, Vec3> bounds() const;
     /// Whether the triangles wrap space with every face looking out, so that from outside no back face
-    /// can show: a drawable shape each of whose edges is met once the other way round by another
-    /// triangle (corners compared by position, as a flat face has corners of its own), with the space
-    /// it wraps positive.
+    /// can show: a drawable shape each of whose edges is gone along as often the other way round by
+    /// other triangles (corners compared by position, as a flat face has corners of its own), with the
+    /// space it wraps positive.
     bool closed() const;
 };
 

@@ -71,27 +71,25 @@ MeshData capsule(float radius, float stretch, int segments, int rings) {
 MeshData cylinder(int segments) {
     MeshData m;
     const float r = 0.5f, h = 1;
+    const Vec3 up{0, 1, 0};
+    // Round the side, corner s at the top and at the bottom (shared by the two faces beside it), then
+    // the same corners for the caps, which face up and down; the caps' centres come last.
     for (int s = 0; s < segments; ++s) {
-        const float t0 = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-        const float t1 = 2 * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
-        const Vec3 d0{std::sin(t0), 0, std::cos(t0)}, d1{std::sin(t1), 0, std::cos(t1)};
-        const auto base = static_cast<uint32_t>(m.vertices.size());
-        m.vertices.push_back({d0 * r + Vec3(0, h, 0), d0});
-        m.vertices.push_back({d0 * r - Vec3(0, h, 0), d0});
-        m.vertices.push_back({d1 * r - Vec3(0, h, 0), d1});
-        m.vertices.push_back({d1 * r + Vec3(0, h, 0), d1});
-        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        for (float y : {h, -h}) {
-            const Vec3 n{0, y > 0 ? 1.0f : -1.0f, 0};
-            const auto c = static_cast<uint32_t>(m.vertices.size());
-            m.vertices.push_back({Vec3(0, y, 0), n});
-            m.vertices.push_back({d0 * r + Vec3(0, y, 0), n});
-            m.vertices.push_back({d1 * r + Vec3(0, y, 0), n});
-            if (y > 0)
-                m.indices.insert(m.indices.end(), {c, c + 1, c + 2});
-            else
-                m.indices.insert(m.indices.end(), {c, c + 2, c + 1});
-        }
+        const float t = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+        const Vec3 d{std::sin(t), 0, std::cos(t)};
+        m.vertices.push_back({d * r + up * h, d});
+        m.vertices.push_back({d * r - up * h, d});
+        m.vertices.push_back({d * r + up * h, up});
+        m.vertices.push_back({d * r - up * h, -up});
+    }
+    const auto n = static_cast<uint32_t>(segments), top = 4 * n, bottom = top + 1;
+    m.vertices.push_back({up * h, up});
+    m.vertices.push_back({-up * h, -up});
+    for (uint32_t s = 0; s < n; ++s) {
+        const uint32_t a = 4 * s, b = 4 * ((s + 1) % n);
+        m.indices.insert(m.indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+        m.indices.insert(m.indices.end(), {top, a + 2, b + 2});
+        m.indices.insert(m.indices.end(), {bottom, b + 3, a + 3});
     }
     return m;
 }
