@@ -280,9 +280,13 @@ std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original) {
 }
 
 std::unique_ptr<GameObject> Engine::cloneDetached(const GameObject& original, size_t entries) {
-    CloneMap map(entries);
+    // The map's block is kept from one copy to the next: a copy of a few dozen parts would otherwise ask the heap
+    // each time for a block large enough to make it tidy up its lists of freed blocks first. A copy made while
+    // this one copies its fields finds no block kept and makes its own.
+    CloneMap map(entries, std::move(m_clonePairs));
     auto copy = cloneTree(original, map);
     copyFields(map);
+    m_clonePairs = map.release();
     return copy;
 }
 

@@ -142,6 +142,7 @@ private:
     struct DelayedCall;
     struct PendingDestroy;
     struct CloneMap;
+    struct ClonePair;
 
     // Lifecycle of components and objects.
     void refreshActivation(GameObject& object);
@@ -270,6 +271,7 @@ private:
     RoutineEntry* m_runningRoutine = nullptr;
     std::vector<DelayedCall> m_delayedCalls;
     std::vector<PendingDestroy> m_pendingDestroys;
+    std::vector<ClonePair> m_clonePairs; ///< the block of the last copy's map, kept empty for the next copy
 
     std::filesystem::path m_assetRoot;
     std::string m_sceneName;

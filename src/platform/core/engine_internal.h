@@ -33,13 +33,28 @@ struct Engine::PendingDestroy {
     double due = 0;
 };
 
+/// One object or component of an original and its copy.
+struct Engine::ClonePair {
+    const Object* original;
+    Object* copy;
+    bool fields; ///< a component whose fields copyFields copies
+};
+
 /// Maps each object and component of an original to its copy, so references inside a copy point into it.
 /// The pairs sit in one block in the order the copy was made, which is the order its fields are copied in;
 /// a reference to map asks for a sorted view of them, made on the first lookup. A map of nodes would cost an
 /// allocation for every object and component copied.
 struct Engine::CloneMap final : public CopyContext {
-    /// Sized for a copy with `entries` objects and components (TreeExtent::entries).
-    explicit CloneMap(size_t entries) { m_pairs.reserve(entries); }
+    /// Sized for a copy with `entries` objects and components (TreeExtent::entries), in `block` if one is given
+    /// (an empty one, from release).
+    explicit CloneMap(size_t entries, std::vector<ClonePair> block = {}) : m_pairs(std::move(block)) {
+        m_pairs.reserve(entries);
+    }
+    /// The map's block, emptied, for another map to reuse.
+    std::vector<ClonePair> release() {
+        m_pairs.clear();
+        return std::move(m_pairs);
+    }
     /// `fields`: a component whose fields copyFields copies.
     void add(const Object* original, Object* copy, bool fields = false) {
         m_pairs.push_back({original, copy, fields});
@@ -63,11 +78,7 @@ struct Engine::CloneMap final : public CopyContext {
     }
 
 private:
-    struct Pair {
-        const Object* original;
-        Object* copy;
-        bool fields;
-    };
+    using Pair = ClonePair;
     std::vector<Pair> m_pairs;
     mutable std::vector<const Pair*> m_sorted;
 };

@@ -69,6 +69,25 @@ public:
     static void describe(Descriptor<DerivedHolder>& d) { d.base<probes::Holder>(); }
 };
 
+// Its copied property's setter makes a copy of `inner` (once) while the copy it belongs to is being filled in;
+// its reference, copied after that, points at a part of its own object.
+class Nester : public Component {
+public:
+    static inline GameObject* inner = nullptr;
+    static void describe(Descriptor<Nester>& d) {
+        d.property("depth", &Nester::depth, &Nester::setDepth).copiedIntoClones().field("part", &Nester::part);
+    }
+    int depth() const { return m_depth; }
+    void setDepth(int v) {
+        m_depth = v;
+        // Once: the copy of `inner` has a Nester too.
+        if (GameObject* from = std::exchange(inner, nullptr)) made = gameObject().engine().instantiate(*from);
+    }
+    Ref<GameObject> part;
+    GameObject* made = nullptr;
+    int m_depth = 0;
+};
+
 } // namespace
 
 TEST_F(EngineTest, FrameRunsHooksInOrderAndStartsBeforeTheFirstUpdate) {
@@ -212,6 +231,33 @@ TEST_F(EngineTest, CopiesTakeMarkedPropertiesThroughTheSetterAlsoFromABaseDescri
     ASSERT_NE(copy, nullptr);
     EXPECT_FLOAT_EQ(copy->getComponent<probes::Holder>()->level(), 0.25f);
     EXPECT_FLOAT_EQ(copy->getComponent<DerivedHolder>()->level(), 1.0f);
+}
+
+TEST_F(EngineTest, ACopyMadeWhileAnotherIsFilledInLeavesTheOthersReferencesPointingIntoItself) {
+    TypeRegistry::global().add<Nester>("Nester");
+    const auto makeTree = [&](const char* name) -> GameObject& {
+        GameObject& root = world.engine().createObject(name);
+        GameObject& child = world.engine().createObject(std::string(name) + "Part", &root.transform());
+        root.addComponent<Nester>().part = &child;
+        return root;
+    };
+    GameObject& inner = makeTree("Inner");
+    GameObject& outer = makeTree("Outer");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Nester::inner = &inner;
+        GameObject* copy = world.engine().instantiate(outer);
+        ASSERT_NE(copy, nullptr);
+        auto* n = copy->getComponent<Nester>();
+        EXPECT_EQ(n->part.get(), &copy->transform().child(0)->gameObject());
+        ASSERT_NE(n->made, nullptr);
+        EXPECT_EQ(n->made->name(), "Inner(Clone)");
+        EXPECT_EQ(n->made->getComponent<Nester>()->part.get(), &n->made->transform().child(0)->gameObject());
+    }
+    // And a plain copy after those.
+    GameObject* again = world.engine().instantiate(inner);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getComponent<Nester>()->part.get(), &again->transform().child(0)->gameObject());
 }
 
 TEST_F(EngineTest, CopiesTakeArraysOfValuesWhole) {
