@@ -40,8 +40,8 @@ public:
     /// velocities outside the step (Rigidbody, tests) asks for them first.
     void settleVelocities(const btRigidBody& body);
     /// With no body the simulation moves (none in the world, and no pair or constraint holding one), the
-    /// islands and the solve have nothing to do: what they would write into the others is written
-    /// directly, and both are left out.
+    /// islands and the sequential impulse solve have nothing to do: what they would write into the other
+    /// objects is written directly, and both are left out.
     void calculateSimulationIslands() override;
     /// The solver reads the velocities of kinematic bodies in contact with moving ones: they are made first.
     void solveConstraints(btContactSolverInfo& solverInfo) override;

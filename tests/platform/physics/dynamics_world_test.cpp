@@ -118,6 +118,21 @@ template <class World> struct Scene {
     }
 };
 
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+/// One step of both worlds after the same moves of their kinematic objects: the same bodies, bit for
+/// bit, and the same island marks in every object.
+void stepBoth(Scene<ReferenceWorld>& reference, Scene<DynamicsWorld>& ours, int step) {
+    reference.moveKinematics(step);
+    ours.moveKinematics(step);
+    reference.world.stepSimulation(1.0f / 50, 1, 1.0f / 50);
+    ours.world.stepSimulation(1.0f / 50, 1, 1.0f / 50);
+    ASSERT_TRUE(sameBits(reference.state(), ours.state()));
+    ASSERT_TRUE(sameBits(reference.islandMarks(), ours.islandMarks()));
+}
+
 // Both worlds see the same run: bodies fall, stack, are pushed and rest, while objects leave (which
 // reorders Bullet's object array) and join.
 TEST(DynamicsWorld, StepsBitForBitAsBulletsOwn) {
@@ -137,13 +152,7 @@ TEST(DynamicsWorld, StepsBitForBitAsBulletsOwn) {
         };
         edit(reference);
         edit(ours);
-        reference.moveKinematics(step);
-        ours.moveKinematics(step);
-        reference.world.stepSimulation(1.0f / 50, 1, 1.0f / 50);
-        ours.world.stepSimulation(1.0f / 50, 1, 1.0f / 50);
-        const std::vector<float> expected = reference.state(), got = ours.state();
-        ASSERT_EQ(expected.size(), got.size());
-        ASSERT_EQ(0, std::memcmp(expected.data(), got.data(), expected.size() * sizeof(float)));
+        ASSERT_NO_FATAL_FAILURE(stepBoth(reference, ours, step));
         ASSERT_EQ(reference.dispatcher.getNumManifolds(), ours.dispatcher.getNumManifolds());
     }
     // The run did what it is for: bodies touched the floor and each other in islands.
@@ -164,16 +173,7 @@ TEST(DynamicsWorld, StepsWithoutAMovingBodyLeaveEveryObjectAsBulletsOwn) {
         };
         edit(reference);
         edit(ours);
-        reference.moveKinematics(step);
-        ours.moveKinematics(step);
-        reference.world.stepSimulation(1.0f / 50, 1, 1.0f / 50);
-        ours.world.stepSimulation(1.0f / 50, 1, 1.0f / 50);
-        const std::vector<float> expected = reference.state(), got = ours.state();
-        ASSERT_EQ(expected.size(), got.size());
-        ASSERT_EQ(0, std::memcmp(expected.data(), got.data(), expected.size() * sizeof(float)));
-        const std::vector<float> marks = reference.islandMarks(), ourMarks = ours.islandMarks();
-        ASSERT_EQ(marks.size(), ourMarks.size());
-        ASSERT_EQ(0, std::memcmp(marks.data(), ourMarks.data(), marks.size() * sizeof(float)));
+        ASSERT_NO_FATAL_FAILURE(stepBoth(reference, ours, step));
         if (step == 140) {
             // The body was pushed: the solve had the pusher's velocities.
             EXPECT_GT(ours.bodies[0]->getWorldTransform().getOrigin().x(), 3.6f);
@@ -212,10 +212,6 @@ struct KinematicWorld {
         return out;
     }
 };
-
-bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
-}
 
 // A kinematic body's velocities as Bullet's own world gives them, through slides, stands and turns,
 // also when game code has moved the body again since the step whose velocities are read.
