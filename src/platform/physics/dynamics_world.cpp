@@ -141,7 +141,30 @@ void DynamicsWorld::settleVelocities(const btRigidBody& body) {
     if (!m_owed.empty()) settleObject(&body);
 }
 
+void DynamicsWorld::calculateSimulationIslands() {
+    m_nothingToSolve = getNumConstraints() == 0 &&
+                       std::all_of(m_moving.begin(), m_moving.end(),
+                                   [](const btCollisionObject* o) { return o->isStaticOrKinematicObject(); });
+    btPersistentManifold* const* manifolds = m_dispatcher1->getInternalManifoldPointer();
+    const int count = m_dispatcher1->getNumManifolds();
+    for (int i = 0; m_nothingToSolve && i < count; ++i)
+        if (!manifolds[i]->getBody0()->isStaticOrKinematicObject() ||
+            !manifolds[i]->getBody1()->isStaticOrKinematicObject())
+            m_nothingToSolve = false;
+    if (!m_nothingToSolve) {
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+        return;
+    }
+    // What the island bookkeeping leaves in objects that never join an island.
+    for (btCollisionObject* object : movingObjects()) {
+        object->setIslandTag(-1);
+        object->setCompanionId(-2);
+        object->setHitFraction(1);
+    }
+}
+
 void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    if (m_nothingToSolve) return;
     // Only a pair with a body the simulation moves is solved (Bullet's needsResponse).
     btPersistentManifold* const* manifolds = m_dispatcher1->getInternalManifoldPointer();
     const int count = m_dispatcher1->getNumManifolds();

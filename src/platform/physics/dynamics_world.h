@@ -39,6 +39,10 @@ public:
     /// Makes the velocities still owed for `body`'s last step, if any. Whatever reads a kinematic body's
     /// velocities outside the step (Rigidbody, tests) asks for them first.
     void settleVelocities(const btRigidBody& body);
+    /// With no body the simulation moves (none in the world, and no pair or constraint holding one), the
+    /// islands and the sequential impulse solve have nothing to do: what they would write into the other
+    /// objects is written directly, and both are left out.
+    void calculateSimulationIslands() override;
     /// The solver reads the velocities of kinematic bodies in contact with moving ones: they are made first.
     void solveConstraints(btContactSolverInfo& solverInfo) override;
 
@@ -63,8 +67,9 @@ private:
 
     std::unique_ptr<IslandManager> m_islands;
     std::vector<btCollisionObject*> m_moving;
-    std::vector<Owed> m_owed;    ///< of the last step, in no order
-    bool m_movingInOrder = true; ///< false after a removal, which moves the array's last object
+    std::vector<Owed> m_owed;      ///< of the last step, in no order
+    bool m_movingInOrder = true;   ///< false after a removal, which moves the array's last object
+    bool m_nothingToSolve = false; ///< this step's islands were left out, and so is its solve
 };
 
 } // namespace platform::physics

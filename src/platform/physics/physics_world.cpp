@@ -30,7 +30,7 @@ float bulletDamping(float drag, float dt) {
 std::array<float, 7> packPose(Vec3 p, Quat q) { return {p.x, p.y, p.z, q.x, q.y, q.z, q.w}; }
 
 // Bullet's broadphase must never see a NaN or infinite pose; such a move is ignored.
-bool finitePose(const std::array<float, 7>& pose) {
+inline bool finitePose(const std::array<float, 7>& pose) {
     // A value times zero is zero when finite and NaN otherwise, so one sum tells for all of them.
     const auto& v = pose;
     return v[0] * 0.0f + v[1] * 0.0f + v[2] * 0.0f + v[3] * 0.0f + v[4] * 0.0f + v[5] * 0.0f + v[6] * 0.0f == 0;

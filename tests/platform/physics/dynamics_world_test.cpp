@@ -43,13 +43,13 @@ template <class World> struct Scene {
     std::unique_ptr<btRigidBody> pusher;
     std::unique_ptr<btCollisionObject> sweeper;
 
-    Scene() {
+    explicit Scene(int levels = 3) {
         world.setGravity(btVector3(0, -9.81f, 0));
         for (int x = 0; x < 12; ++x)
             for (int z = 0; z < 12; ++z)
                 addStatic(btVector3(static_cast<float>(x), -0.5f, static_cast<float>(z)));
         for (int stack = 0; stack < 4; ++stack)
-            for (int level = 0; level < 3; ++level)
+            for (int level = 0; level < levels; ++level)
                 addBody(btVector3(2.0f + 2.5f * static_cast<float>(stack), 0.6f + 1.05f * static_cast<float>(level),
                                   3.0f + 0.1f * static_cast<float>(level)));
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &tile);
@@ -106,7 +106,32 @@ template <class World> struct Scene {
         }
         return out;
     }
+    /// What the step's island bookkeeping leaves in every object of the world.
+    std::vector<float> islandMarks() const {
+        std::vector<float> out;
+        const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            out.insert(out.end(), {static_cast<float>(objects[i]->getIslandTag()),
+                                   static_cast<float>(objects[i]->getCompanionId()), objects[i]->getHitFraction(),
+                                   static_cast<float>(objects[i]->getActivationState())});
+        return out;
+    }
 };
+
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+/// One step of both worlds after the same moves of their kinematic objects: the same bodies, bit for
+/// bit, and the same island marks in every object.
+void stepBoth(Scene<ReferenceWorld>& reference, Scene<DynamicsWorld>& ours, int step) {
+    reference.moveKinematics(step);
+    ours.moveKinematics(step);
+    reference.world.stepSimulation(1.0f / 50, 1, 1.0f / 50);
+    ours.world.stepSimulation(1.0f / 50, 1, 1.0f / 50);
+    ASSERT_TRUE(sameBits(reference.state(), ours.state()));
+    ASSERT_TRUE(sameBits(reference.islandMarks(), ours.islandMarks()));
+}
 
 // Both worlds see the same run: bodies fall, stack, are pushed and rest, while objects leave (which
 // reorders Bullet's object array) and join.
@@ -127,18 +152,33 @@ TEST(DynamicsWorld, StepsBitForBitAsBulletsOwn) {
         };
         edit(reference);
         edit(ours);
-        reference.moveKinematics(step);
-        ours.moveKinematics(step);
-        reference.world.stepSimulation(1.0f / 50, 1, 1.0f / 50);
-        ours.world.stepSimulation(1.0f / 50, 1, 1.0f / 50);
-        const std::vector<float> expected = reference.state(), got = ours.state();
-        ASSERT_EQ(expected.size(), got.size());
-        ASSERT_EQ(0, std::memcmp(expected.data(), got.data(), expected.size() * sizeof(float)));
+        ASSERT_NO_FATAL_FAILURE(stepBoth(reference, ours, step));
         ASSERT_EQ(reference.dispatcher.getNumManifolds(), ours.dispatcher.getNumManifolds());
     }
     // The run did what it is for: bodies touched the floor and each other in islands.
     EXPECT_GE(ours.bodies[0]->getIslandTag(), 0);
     EXPECT_GT(ours.dispatcher.getNumManifolds(), 4);
+}
+
+// Steps without a body the simulation moves leave out the islands and the solve, and still leave every
+// object as Bullet's own steps do, before a body falls in among the kinematic objects and after it leaves.
+TEST(DynamicsWorld, StepsWithoutAMovingBodyLeaveEveryObjectAsBulletsOwn) {
+    Scene<ReferenceWorld> reference(0);
+    Scene<DynamicsWorld> ours(0);
+    for (int step = 0; step < 200; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        auto edit = [&](auto& scene) {
+            if (step == 40) scene.addBody(btVector3(3.5f, 1.5f, 3)); // in the pusher's way
+            if (step == 150) scene.world.removeRigidBody(scene.bodies[0].get());
+        };
+        edit(reference);
+        edit(ours);
+        ASSERT_NO_FATAL_FAILURE(stepBoth(reference, ours, step));
+        if (step == 140) {
+            // The body was pushed: the solve had the pusher's velocities.
+            EXPECT_GT(ours.bodies[0]->getWorldTransform().getOrigin().x(), 3.6f);
+        }
+    }
 }
 
 /// One kinematic body, alone in Bullet's own world or in ours.
@@ -172,10 +212,6 @@ struct KinematicWorld {
         return out;
     }
 };
-
-bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
-}
 
 // A kinematic body's velocities as Bullet's own world gives them, through slides, stands and turns,
 // also when game code has moved the body again since the step whose velocities are read.
