@@ -28,8 +28,7 @@ void Animator::describe(Descriptor<Animator>& d) {
 }
 
 Animator::Slot Animator::slotOf(std::vector<Named>& entries, std::string_view name) {
-    const auto it = std::find_if(entries.begin(), entries.end(), [&](const Named& e) { return e.name == name; });
-    if (it != entries.end()) return static_cast<Slot>(it - entries.begin());
+    if (const Named* entry = find(entries, name)) return static_cast<Slot>(entry - entries.data());
     entries.push_back(Named{std::string(name), false, false});
     return static_cast<Slot>(entries.size() - 1);
 }
@@ -37,6 +36,10 @@ Animator::Slot Animator::slotOf(std::vector<Named>& entries, std::string_view na
 const Animator::Named* Animator::find(const std::vector<Named>& entries, std::string_view name) {
     auto it = std::find_if(entries.begin(), entries.end(), [&](const Named& e) { return e.name == name; });
     return it == entries.end() ? nullptr : &*it;
+}
+
+Animator::Named* Animator::find(std::vector<Named>& entries, std::string_view name) {
+    return const_cast<Named*>(find(std::as_const(entries), name));
 }
 
 void Animator::setBool(std::string_view name, bool value) {
@@ -58,8 +61,7 @@ void Animator::setTrigger(std::string_view name) {
 }
 
 void Animator::resetTrigger(std::string_view name) {
-    for (Named& entry : m_triggers)
-        if (entry.name == name) entry.value = false;
+    if (Named* entry = find(m_triggers, name)) entry->value = false;
 }
 
 bool Animator::isTriggerSet(std::string_view name) const {
@@ -68,9 +70,8 @@ bool Animator::isTriggerSet(std::string_view name) const {
 }
 
 bool Animator::consumeTrigger(std::string_view name) {
-    for (Named& entry : m_triggers)
-        if (entry.name == name) return std::exchange(entry.value, false);
-    return false;
+    Named* entry = find(m_triggers, name);
+    return entry && std::exchange(entry->value, false);
 }
 
 bool Animator::consumeTrigger(Slot slot) { return std::exchange(m_triggers[static_cast<size_t>(slot)].value, false); }

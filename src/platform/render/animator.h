@@ -81,7 +81,9 @@ private:
     };
     /// The entry of `name`, added at the end when there is none, so that earlier slots stay put.
     static Slot slotOf(std::vector<Named>& entries, std::string_view name);
+    /// The entry of `name`, or nullptr.
     static const Named* find(const std::vector<Named>& entries, std::string_view name);
+    static Named* find(std::vector<Named>& entries, std::string_view name);
 
     // In the order the names were first used; read by name or slot every frame by the creatures and hands.
     std::vector<Named> m_bools;
