@@ -181,7 +181,7 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
 }
 
-std::vector<btCollisionObject*>& DynamicsWorld::movingObjects() {
+const std::vector<btCollisionObject*>& DynamicsWorld::movingObjects() {
     if (!m_movingInOrder) {
         std::sort(m_moving.begin(), m_moving.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
             return a->getWorldArrayIndex() < b->getWorldArrayIndex();

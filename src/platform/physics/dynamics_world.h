@@ -57,7 +57,7 @@ private:
     };
 
     /// The objects the step walks (bodies and kinematic objects), in the world's array order.
-    std::vector<btCollisionObject*>& movingObjects();
+    const std::vector<btCollisionObject*>& movingObjects();
     /// Gives the body of `owed` the velocities of that move, as Bullet's step would have.
     static void settle(const Owed& owed);
     void settleObject(const btCollisionObject* object);
