@@ -19,7 +19,7 @@ void collectGraphics(const GameObject& o, std::vector<Graphic*>& out) {
     if (!o.activeInHierarchy()) return;
     if (const auto* c = o.getComponent<Canvas>(); c && !c->enabled()) return;
     for (const auto& comp : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->alive() && g->isActiveAndEnabled()) out.push_back(g);
+        if (auto* g = GameObject::as<Graphic>(*comp); g && g->alive() && g->isActiveAndEnabled()) out.push_back(g);
     for (const auto& child : o.children())
         collectGraphics(*child, out);
 }
